@@ -1,0 +1,2 @@
+// The token table of the reader.
+#pragma once

@@ -1,0 +1,62 @@
+// Lets the tests read and set the private state of TJGdata and call its private operations.
+#pragma once
+
+#include <string_view>
+
+#include "exchange/Exchange.h"
+
+struct TJGdataTestAccess {
+#define LUMO_ACCESS(field)           \
+    static auto& field(TJGdata& d) { \
+        return d.field;              \
+    }
+    LUMO_ACCESS(w_FlgLGrp)
+    LUMO_ACCESS(w_FlgLay)
+    LUMO_ACCESS(w_FlgCol)
+    LUMO_ACCESS(w_FlgLtp)
+    LUMO_ACCESS(w_FlgWid)
+    LUMO_ACCESS(w_FlgMjs)
+    LUMO_ACCESS(w_FlgMbs)
+    LUMO_ACCESS(w_FlgFont)
+    LUMO_ACCESS(w_FlgPCol)
+    LUMO_ACCESS(w_FlgSCol)
+    LUMO_ACCESS(w_IPNo)
+    LUMO_ACCESS(w_LGrp)
+    LUMO_ACCESS(w_Lay)
+    LUMO_ACCESS(w_Col)
+    LUMO_ACCESS(w_Ltp)
+    LUMO_ACCESS(w_Wid)
+    LUMO_ACCESS(w_Mjs)
+    LUMO_ACCESS(w_MjsW)
+    LUMO_ACCESS(w_MjsH)
+    LUMO_ACCESS(w_MjsD)
+    LUMO_ACCESS(w_MjsC)
+    LUMO_ACCESS(w_Mbs)
+    LUMO_ACCESS(w_Font)
+    LUMO_ACCESS(w_Attr)
+    LUMO_ACCESS(w_CrvNo)
+    LUMO_ACCESS(w_CrvFl)
+    LUMO_ACCESS(w_DimFl)
+    LUMO_ACCESS(w_PtCol)
+    LUMO_ACCESS(w_SlCol)
+#undef LUMO_ACCESS
+
+    static void AddEntNo(TJGdata& d, int kind, int index) {
+        d.AddEntNo(kind, index);
+    }
+    static void GetEntAttr(TJGdata& d, TEntAttr& att) {
+        d.GetEntAttr(att);
+    }
+    static int ConvCol(TJGdata& d, int col) {
+        return d.ConvCol(col);
+    }
+    static int ConvLtp(TJGdata& d, int ltp) {
+        return d.ConvLtp(ltp);
+    }
+    static int ColRGB(TJGdata& d, int col) {
+        return d.ColRGB(col);
+    }
+    static void ReadTempLine(TJGdata& d, std::u16string_view line) {
+        d.ReadTempLine(line);
+    }
+};

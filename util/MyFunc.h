@@ -1,0 +1,48 @@
+// Shared helpers: tolerant conversions between text and numbers, the character tests of the
+// exchange-file tokenizer, text operations with 0-based positions, two file operations that
+// swallow errors, the Escape-key test and the composition of a colour value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text that is empty or not a whole number gives 0. Accepts leading blanks, a sign, decimal
+// digits, or the hexadecimal prefixes "$", "x", "X", "0x", "0X" with up to eight digits.
+int MyStrToInt(std::u16string_view text);
+std::u16string MyIntToStr(int value);
+
+// Text that is empty, not a number, or outside the range of a double gives 0. "." is the only
+// decimal separator.
+double MyStrToFloat(std::u16string_view text);
+// General format with 15 significant digits and "." as the decimal separator.
+std::u16string MyFloatToStr(double value);
+// Appends the text of MyFloatToStr(value) to out without a temporary string.
+void MyAppendFloat(std::u16string& out, double value);
+// Appends the text of MyIntToStr(value) to out without a temporary string.
+void MyAppendInt(std::u16string& out, int value);
+
+double MyDistance(double x1, double y1, double x2, double y2);
+
+int MyLength(std::u16string_view text);
+// The caller keeps index within 0 .. MyLength(text) - 1.
+std::u16string MyCharAt(std::u16string_view text, int index);
+// 0-based index of the first occurrence of sub in text; -1 when there is none or either is empty.
+int MyPos(std::u16string_view sub, std::u16string_view text);
+std::u16string MySubstr(std::u16string_view text, int start);
+std::u16string MySubstr(std::u16string_view text, int start, int count);
+// The text without blanks, ideographic spaces and control characters below U+0020.
+std::u16string MyDelSpace(std::u16string_view text);
+// True for the half-width characters U+0020 .. U+007E and U+FF61 .. U+FF9F.
+bool MyIsHankaku(std::u16string_view text);
+// 1 for a high surrogate, 2 for a low surrogate, 0 otherwise; looks at the first code unit.
+int MySurrogate(std::u16string_view text);
+
+// True when an entry of that name exists and is not a folder; links are followed.
+bool MyFileExists(const std::u16string& name);
+// Deletes the file; False when it could not be deleted. Never throws.
+bool MyDeleteFile(const std::u16string& name);
+// True while the Escape key is held down.
+bool MyEscKey();
+
+// r + g * 256 + b * 65536 in 32-bit arithmetic, without clamping.
+int MyRGB(int r, int g, int b);
