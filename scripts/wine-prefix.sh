@@ -9,6 +9,7 @@ exec 9>"$prefix.lock"
 flock 9
 source "$here/wine-env.sh" "$prefix"
 if [ ! -f "$prefix/.lumo-ready" ]; then
+    wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w

@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the given prefix: wine-run.sh PREFIX PROGRAM [ARGS...]
-set -euo pipefail
+# Wine's helper processes (started by the first program of a server) inherit the program's
+# output and outlive it; so the program writes into files, which are passed on once it ends,
+# and no helper keeps the caller's pipe open.
+set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$1
 shift
-"$here/wine-prefix.sh" "$prefix"
-source "$here/wine-env.sh" "$prefix"
-exec wine "$@"
+"$here/wine-prefix.sh" "$prefix" || exit 1
+source "$here/wine-env.sh" "$prefix" 2>/dev/null
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+wine "$@" </dev/null >"$out" 2>"$err"
+rc=$?
+cat "$out"
+cat "$err" >&2
+exit $rc
