@@ -1,12 +1,17 @@
 // The operating-system services the library and the tool stand on. Portable code includes only
-// this header; TextFile_win.cpp / TextFile_posix.cpp and friends implement it per platform.
+// this header; the files named *_win.cpp and *_posix.cpp implement it per platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// <windows.h> defines DeleteFile as a macro; keep it away from the declarations below.
+#pragma push_macro("DeleteFile")
+#undef DeleteFile
 
 namespace platform {
 
@@ -20,28 +25,52 @@ struct LoadedText {
 
 // Reads the whole file (others may read it meanwhile, but not write) and decodes it by its
 // byte-order mark: EF BB BF UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE, otherwise the ANSI code page.
-// Invalid byte sequences decode to U+FFFD. Nothing when the file cannot be opened or read.
+// Invalid byte sequences decode to U+FFFD, and so does the last byte of a UTF-16 file of odd
+// length. Nothing when the file cannot be opened or read.
 std::optional<LoadedText> LoadTextFile(const std::u16string& path);
 
-// Calls lineFn for every line of text: lines end at CR LF, CR or LF; a final break gives no empty
-// last line; a NUL ends the text. The views point into text.
-void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& lineFn);
+namespace detail {
+// Index of the first CR, LF or NUL at or after from; text.size() when there is none.
+std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from);
+}  // namespace detail
+
+// Calls lineFn(std::u16string_view) for every line of text: lines end at CR LF, CR or LF; a final
+// break gives no empty last line; a NUL ends the text. The views point into text.
+template <class LineFn>
+void ForEachLine(std::u16string_view text, LineFn&& lineFn) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = detail::FindLineBreakOrNul(text, start);
+        if (end == text.size() || text[end] == u'\0') {
+            if (end > start) lineFn(text.substr(start, end - start));
+            return;
+        }
+        lineFn(text.substr(start, end - start));
+        const bool crLf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
+        start = end + (crLf ? 2 : 1);
+    }
+}
 
 // Creates or truncates the file and writes bytes. True only when every byte was written and the
-// file was closed.
+// file was closed. A failed write leaves the file as far as it got; the caller removes it.
 bool WriteWholeFile(const std::u16string& path, std::string_view bytes);
 
-// Conversions between UTF-16 and byte encodings.
+// Conversions between UTF-16 and byte encodings. Invalid UTF-8 decodes to U+FFFD (one for each
+// maximal invalid subsequence); a lone surrogate encodes as U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
 std::u16string DecodeUtf8(std::string_view bytes);
-// The ANSI code page: the process's active code page on Windows, the locale's character set on
-// POSIX. Characters the code page lacks are replaced as the system's standard conversion does.
+// The ANSI code page: the process's active code page on Windows, the character set of the
+// environment's locale on POSIX (the "C" and "POSIX" locales are ASCII, code page 20127).
+// Invalid byte sequences decode to U+FFFD, one for each byte skipped. Characters the code page
+// lacks are replaced as the system's standard conversion does ("?" on POSIX).
 std::string EncodeAnsi(std::u16string_view text);
 std::u16string DecodeAnsi(std::string_view bytes);
-// The number of the ANSI code page (932 for Shift-JIS, 65001 for UTF-8, 1252, ...).
+// The number of the ANSI code page (932 for Shift-JIS, 65001 for UTF-8, 1252, 20127 for ASCII).
 int AnsiCodePage();
 
+// True when an entry of that name exists and is not a folder; links are followed.
 bool FileExists(const std::u16string& path);
+// Deletes the file; False when it could not be deleted. Never throws.
 bool DeleteFile(const std::u16string& path);
 // Full path of the running executable.
 std::u16string ExecutablePath();
@@ -51,12 +80,17 @@ bool EscKeyDown();
 
 // Seams for tests: they replace an operating-system answer until reset.
 namespace testing {
-// Pins the ANSI code page (932, 65001, 1252, ...); 0 returns to the system's.
+// Pins the ANSI code page (932, 65001, 1252, ...); 0 returns to the system's. A code page the
+// system does not know behaves as ASCII.
 void PinAnsiCodePage(int codePage);
 // Replaces the Escape-key query; an empty function returns to the system's.
 void SetEscKeyQuery(std::function<bool()> query);
-// Makes WriteWholeFile fail after writing this many bytes of the next writes; -1 turns it off.
+// Makes every following WriteWholeFile that has more than this many bytes to write fail after
+// writing this many (as on a full medium): the file keeps them and the call answers False.
+// -1 turns it off.
 void FailWritesAfter(std::int64_t bytes);
 }  // namespace testing
 
 }  // namespace platform
+
+#pragma pop_macro("DeleteFile")

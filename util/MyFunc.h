@@ -14,7 +14,8 @@ std::u16string MyIntToStr(int value);
 // Text that is empty, not a number, or outside the range of a double gives 0. "." is the only
 // decimal separator.
 double MyStrToFloat(std::u16string_view text);
-// General format with 15 significant digits and "." as the decimal separator.
+// General format with 15 significant digits and "." as the decimal separator; -0.0 gives "0",
+// not-a-number "NAN", the infinities "INF" and "-INF".
 std::u16string MyFloatToStr(double value);
 // Appends the text of MyFloatToStr(value) to out without a temporary string.
 void MyAppendFloat(std::u16string& out, double value);
@@ -24,7 +25,7 @@ void MyAppendInt(std::u16string& out, int value);
 double MyDistance(double x1, double y1, double x2, double y2);
 
 int MyLength(std::u16string_view text);
-// The caller keeps index within 0 .. MyLength(text) - 1.
+// The caller keeps index within 0 .. MyLength(text) - 1; outside it the result is empty.
 std::u16string MyCharAt(std::u16string_view text, int index);
 // 0-based index of the first occurrence of sub in text; -1 when there is none or either is empty.
 int MyPos(std::u16string_view sub, std::u16string_view text);
@@ -34,7 +35,8 @@ std::u16string MySubstr(std::u16string_view text, int start, int count);
 std::u16string MyDelSpace(std::u16string_view text);
 // True for the half-width characters U+0020 .. U+007E and U+FF61 .. U+FF9F.
 bool MyIsHankaku(std::u16string_view text);
-// 1 for a high surrogate, 2 for a low surrogate, 0 otherwise; looks at the first code unit.
+// 1 for a high surrogate, 2 for a low surrogate, 0 otherwise (and for the empty text); looks
+// at the first code unit.
 int MySurrogate(std::u16string_view text);
 
 // True when an entry of that name exists and is not a folder; links are followed.

@@ -1,0 +1,86 @@
+// Whole-file access and file tests on POSIX. File names are UTF-8 byte strings.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Platform.h"
+#include "platform/PlatformDetail.h"
+
+namespace platform {
+namespace {
+
+// The file-system form of a name; nothing for a name the system cannot take (an embedded NUL).
+std::optional<std::string> NativeName(const std::u16string& path) {
+    if (path.empty() || path.find(u'\0') != std::u16string::npos) return std::nullopt;
+    return EncodeUtf8(path);
+}
+
+// Reads until size bytes are in or the file ends; the number of bytes read, or -1.
+ssize_t ReadFully(int fd, char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool WriteFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
+                                         const std::function<char*(std::size_t)>& bufferOfSize) {
+    const std::optional<std::string> name = NativeName(path);
+    if (!name) return std::nullopt;
+    const int fd = open(name->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info;
+    std::optional<std::size_t> read;
+    if (fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        const ssize_t n = ReadFully(fd, bufferOfSize(size), size);
+        if (n >= 0) read = static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return read;
+}
+
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+    const std::optional<std::string> name = NativeName(path);
+    if (!name) return false;
+    const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = WriteFully(fd, bytes);
+    const bool closed = close(fd) == 0;
+    return written && closed;
+}
+
+}  // namespace detail
+
+bool FileExists(const std::u16string& path) {
+    const std::optional<std::string> name = NativeName(path);
+    struct stat info;
+    return name && stat(name->c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool DeleteFile(const std::u16string& path) {
+    const std::optional<std::string> name = NativeName(path);
+    return name && unlink(name->c_str()) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// Whole-file access and file tests on Windows, through the wide-character API.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "platform/PlatformDetail.h"
+
+#undef DeleteFile  // <windows.h> maps the name to DeleteFileW
+
+namespace platform {
+namespace {
+
+constexpr DWORD kChunk = 1u << 30;  // ReadFile and WriteFile take 32-bit sizes
+
+// The system's form of a name; nothing for a name it cannot take (empty, an embedded NUL).
+std::optional<std::wstring> NativeName(const std::u16string& path) {
+    if (path.empty() || path.find(u'\0') != std::u16string::npos) return std::nullopt;
+    return std::wstring(path.begin(), path.end());
+}
+
+// A file handle that is closed with its owner; Close reports whether closing succeeded.
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool Close() {
+        const bool closed = ok() && CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+// Reads until size bytes are in or the file ends; the number of bytes read.
+std::optional<std::size_t> ReadFully(HANDLE file, char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kChunk));
+        DWORD got = 0;
+        if (!ReadFile(file, data + done, want, &got, nullptr)) return std::nullopt;
+        if (got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+bool WriteFully(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kChunk));
+        DWORD put = 0;
+        if (!WriteFile(file, bytes.data(), want, &put, nullptr) || put == 0) return false;
+        bytes.remove_prefix(put);
+    }
+    return true;
+}
+
+// The attributes of the entry a link leads to; INVALID_FILE_ATTRIBUTES for a broken link.
+DWORD TargetAttributes(const std::wstring& name) {
+    // No access rights are asked for, so a file that another process holds open still answers.
+    Handle target(CreateFileW(name.c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!target.ok() || !GetFileInformationByHandle(target.get(), &info)) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return info.dwFileAttributes;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
+                                         const std::function<char*(std::size_t)>& bufferOfSize) {
+    const std::optional<std::wstring> name = NativeName(path);
+    if (!name) return std::nullopt;
+    // Others may go on reading the file, but nobody may change it while it is read.
+    Handle file(CreateFileW(name->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size;
+    if (!file.ok() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    const auto bytes = static_cast<std::size_t>(size.QuadPart);
+    return ReadFully(file.get(), bufferOfSize(bytes), bytes);
+}
+
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+    const std::optional<std::wstring> name = NativeName(path);
+    if (!name) return false;
+    Handle file(CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.ok()) return false;
+    const bool written = WriteFully(file.get(), bytes);
+    return file.Close() && written;
+}
+
+}  // namespace detail
+
+bool FileExists(const std::u16string& path) {
+    const std::optional<std::wstring> name = NativeName(path);
+    if (!name) return false;
+    DWORD attributes = GetFileAttributesW(name->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        attributes = TargetAttributes(*name);
+    }
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFile(const std::u16string& path) {
+    const std::optional<std::wstring> name = NativeName(path);
+    return name && DeleteFileW(name->c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// Internal to the platform layer: the pieces each operating system supplies to the portable code,
+// and the state of the test seams.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+// Test seams (Seams.cpp).
+int PinnedAnsiCodePage();              // 0 when not pinned
+std::int64_t WriteLimit();             // -1 when writes are not limited
+std::optional<bool> EscKeyFromSeam();  // nothing when the system is asked
+
+// Whole-file access (Files_*.cpp). Nothing / False on any failure, never an exception.
+// ReadFileBytes asks bufferOfSize for room for the file's size in bytes, reads the file into it
+// and answers the number of bytes read (fewer when the file shrank meanwhile).
+std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
+                                         const std::function<char*(std::size_t)>& bufferOfSize);
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
+
+// Decoders that write code units from out on and answer the end of what they wrote (Unicode.cpp,
+// AnsiCodePage.cpp). Every byte gives at most one code unit. out may share memory with the
+// input as long as the input starts at least bytes.size() bytes after out: the units written then
+// never reach bytes not yet read, so a file can be decoded inside the buffer it was read into.
+// Copies the ASCII bytes at the start of in, eight at a time where it can; answers how many.
+std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t* out);
+char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out);
+// A last odd byte gives U+FFFD.
+char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out);
+// Nothing when the ANSI code page cannot be decoded this way; DecodeAnsi then does it.
+std::optional<char16_t*> DecodeAnsiTo(std::string_view bytes, char16_t* out);
+
+// UTF-16 from bytes in either byte order; a last odd byte gives U+FFFD.
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian);
+
+// The ANSI code page of the process (Windows) or of the environment's locale (POSIX).
+int SystemAnsiCodePage();
+
+// What one short byte sequence is in a code page.
+enum class Probe {
+    Char,        // exactly one character; its code units were stored
+    Incomplete,  // the start of a longer character
+    Invalid,     // no character of the code page
+    Unusable,    // the code page cannot be decoded one sequence at a time (stateful, ...)
+};
+
+// The operating system's conversions for one byte-oriented code page (CodePage_*.cpp).
+class CodePageConverter {
+  public:
+    // Nothing when the system does not know the code page.
+    static std::unique_ptr<CodePageConverter> Open(int codePage);
+    virtual ~CodePageConverter() = default;
+    // Decodes bytes as one whole character into units (cleared first).
+    virtual Probe Decode1(std::string_view bytes, std::u16string& units) = 0;
+    // Decodes a whole text; used where Decode1 is Unusable.
+    virtual std::u16string DecodeAll(std::string_view bytes) = 0;
+    // Encodes a whole text; characters the code page lacks get the system's replacement.
+    virtual std::string EncodeAll(std::u16string_view text) = 0;
+};
+
+}  // namespace platform::detail

@@ -1,0 +1,167 @@
+// UTF-8 and UTF-16 conversions. The UTF-8 decoder validates strictly (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and replaces each maximal invalid subsequence by U+FFFD,
+// as Unicode recommends; runs of ASCII are copied eight bytes at a time.
+// The decoders read each byte before they write over it, so they can decode in place.
+#include <bit>
+#include <cstring>
+
+#include "platform/Platform.h"
+#include "platform/PlatformDetail.h"
+
+namespace platform {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The range the second byte of a sequence may take after lead byte b, and the sequence length;
+// length 0 for a byte that cannot begin a sequence.
+struct LeadInfo {
+    int length;
+    unsigned char low, high;
+};
+
+LeadInfo InfoOfLead(unsigned char b) {
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+// Decodes the non-ASCII sequence at in[0]; writes its code units and returns the bytes used.
+std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*& out) {
+    const LeadInfo lead = InfoOfLead(in[0]);
+    if (lead.length == 0 || size < 2 || in[1] < lead.low || in[1] > lead.high) {
+        *out++ = kReplacement;
+        return 1;
+    }
+    char32_t cp = in[0] & (0xFF >> (lead.length + 1));
+    for (int k = 1; k < lead.length; ++k) {
+        if (static_cast<std::size_t>(k) >= size || (in[k] & 0xC0) != 0x80) {
+            *out++ = kReplacement;
+            return static_cast<std::size_t>(k);
+        }
+        cp = (cp << 6) | (in[k] & 0x3F);
+    }
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+        *out++ = static_cast<char16_t>(cp);
+    }
+    return static_cast<std::size_t>(lead.length);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+    std::u16string text(bytes.size(), u'\0');
+    text.resize(static_cast<std::size_t>(detail::DecodeUtf8To(bytes, text.data()) - text.data()));
+    return text;
+}
+
+std::string EncodeUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(bytes, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            AppendUtf8(bytes, kReplacement);
+        } else {
+            AppendUtf8(bytes, c);
+        }
+    }
+    return bytes;
+}
+
+namespace detail {
+
+std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t* out) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        unsigned char block[8];
+        std::memcpy(block, in + i, 8);
+        std::uint64_t word;
+        std::memcpy(&word, block, 8);
+        if (word & 0x8080808080808080u) break;
+        for (std::size_t k = 0; k < 8; ++k)
+            out[i + k] = block[k];
+    }
+    for (; i < size && in[i] < 0x80; ++i)
+        out[i] = in[i];
+    return i;
+}
+
+char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const std::size_t ascii = CopyAscii(in + i, size - i, out);
+        i += ascii;
+        out += ascii;
+        if (i < size) i += DecodeSequence(in + i, size - i, out);
+    }
+    return out;
+}
+
+char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out) {
+    const std::size_t units = bytes.size() / 2;
+    if (bigEndian == (std::endian::native == std::endian::big)) {
+        std::memmove(out, bytes.data(), units * 2);
+    } else {
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (std::size_t k = 0; k < units; ++k) {
+            const unsigned char low = in[2 * k + (bigEndian ? 1 : 0)];
+            const unsigned char high = in[2 * k + (bigEndian ? 0 : 1)];
+            out[k] = static_cast<char16_t>(high << 8 | low);
+        }
+    }
+    out += units;
+    if (bytes.size() % 2 != 0) *out++ = kReplacement;
+    return out;
+}
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    std::u16string text(bytes.size() / 2 + 1, u'\0');
+    text.resize(
+        static_cast<std::size_t>(DecodeUtf16To(bytes, bigEndian, text.data()) - text.data()));
+    return text;
+}
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,229 @@
+// Conversions between text and numbers. The parsers check the whole text against their grammar
+// and answer 0 for anything else; the number text never depends on the locale.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "util/MyFunc.h"
+
+namespace {
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+int HexDigitValue(char16_t c) {
+    if (IsDigit(c)) return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+std::size_t SkipBlanks(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return i;
+}
+
+std::size_t CountDigits(std::u16string_view text, std::size_t from) {
+    std::size_t i = from;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    return i - from;
+}
+
+// Length of a hexadecimal prefix "$", "x", "X", "0x" or "0X" at the start of text; 0 for none.
+std::size_t HexPrefixLength(std::u16string_view text) {
+    if (text.empty()) return 0;
+    if (text[0] == u'$' || text[0] == u'x' || text[0] == u'X') return 1;
+    if (text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) return 2;
+    return 0;
+}
+
+// Hexadecimal digits with at most eight significant ones, as a 32-bit pattern.
+std::optional<std::uint32_t> ParseHex(std::u16string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    int significant = 0;
+    for (const char16_t c : digits) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) return std::nullopt;
+        if (value != 0 || digit != 0) ++significant;
+        if (significant > 8) return std::nullopt;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+// Decimal digits whose value is at most limit.
+std::optional<std::uint32_t> ParseDecimal(std::u16string_view digits, std::uint32_t limit) {
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char16_t c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+// Digits with an optional fraction, and an optional exponent; an optional sign in front.
+bool IsFloatText(std::u16string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const std::size_t whole = CountDigits(text, i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == u'.') {
+        fraction = CountDigits(text, i + 1);
+        i += 1 + fraction;
+    }
+    if (whole + fraction == 0) return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        const std::size_t exponent = CountDigits(text, i);
+        if (exponent == 0) return false;
+        i += exponent;
+    }
+    return i == text.size();
+}
+
+// Parses ASCII text that IsFloatText accepted; 0 when the value lies outside a double's range.
+double ParseFloatAscii(const char* first, const char* last) {
+    if (*first == '+') ++first;  // from_chars takes no plus sign
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last ? value : 0;
+}
+
+void AppendAscii(std::u16string& out, const char* first, const char* last) {
+    for (const char* p = first; p != last; ++p)
+        out += static_cast<char16_t>(*p);
+}
+
+// The significant digits of a finite positive value rounded to 15 of them, trailing zeros
+// dropped, and its decimal exponent e in the form 0.d1d2... x 10^e.
+struct DecimalDigits {
+    char digits[16];
+    int count;
+    int exponent;
+};
+
+DecimalDigits ToDecimalDigits(double value) {
+    char text[32];  // d.dddddddddddddde-ddd
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    DecimalDigits d{};
+    const char* p = text;
+    for (; p != result.ptr && *p != 'e'; ++p) {
+        if (*p != '.') d.digits[d.count++] = *p;
+    }
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    int exponent = 0;
+    std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), result.ptr, exponent);
+    d.exponent = exponent + 1;
+    return d;
+}
+
+void AppendFixed(std::u16string& out, const DecimalDigits& d) {
+    if (d.exponent <= 0) {
+        out += u"0.";
+        out.append(static_cast<std::size_t>(-d.exponent), u'0');
+        AppendAscii(out, d.digits, d.digits + d.count);
+        return;
+    }
+    const int whole = d.exponent < d.count ? d.exponent : d.count;
+    AppendAscii(out, d.digits, d.digits + whole);
+    out.append(static_cast<std::size_t>(d.exponent - whole), u'0');
+    if (d.count > d.exponent) {
+        out += u'.';
+        AppendAscii(out, d.digits + d.exponent, d.digits + d.count);
+    }
+}
+
+void AppendScientific(std::u16string& out, const DecimalDigits& d) {
+    out += static_cast<char16_t>(d.digits[0]);
+    if (d.count > 1) {
+        out += u'.';
+        AppendAscii(out, d.digits + 1, d.digits + d.count);
+    }
+    out += u'E';
+    MyAppendInt(out, d.exponent - 1);
+}
+
+}  // namespace
+
+int MyStrToInt(std::u16string_view text) {
+    std::size_t i = SkipBlanks(text);
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const std::u16string_view rest = text.substr(i);
+    const std::size_t prefix = HexPrefixLength(rest);
+    const std::optional<std::uint32_t> magnitude =
+        prefix > 0 ? ParseHex(rest.substr(prefix))
+                   : ParseDecimal(rest, negative ? 2147483648u : 2147483647u);
+    if (!magnitude) return 0;
+    // The sign applies to the 32-bit pattern; negating in unsigned arithmetic wraps like it.
+    return static_cast<int>(negative ? 0u - *magnitude : *magnitude);
+}
+
+std::u16string MyIntToStr(int value) {
+    std::u16string text;
+    MyAppendInt(text, value);
+    return text;
+}
+
+void MyAppendInt(std::u16string& out, int value) {
+    char text[12];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    AppendAscii(out, text, result.ptr);
+}
+
+double MyStrToFloat(std::u16string_view text) {
+    const std::u16string_view number = text.substr(SkipBlanks(text));
+    if (!IsFloatText(number)) return 0;
+    // The grammar admits only ASCII, so the text narrows one code unit to one byte; numbers of
+    // usual length need no allocation.
+    char buffer[64];
+    std::string longer;
+    char* ascii = buffer;
+    if (number.size() > sizeof buffer) {
+        longer.resize(number.size());
+        ascii = longer.data();
+    }
+    for (std::size_t k = 0; k < number.size(); ++k)
+        ascii[k] = static_cast<char>(number[k]);
+    return ParseFloatAscii(ascii, ascii + number.size());
+}
+
+std::u16string MyFloatToStr(double value) {
+    std::u16string text;
+    MyAppendFloat(text, value);
+    return text;
+}
+
+void MyAppendFloat(std::u16string& out, double value) {
+    if (std::isnan(value)) {
+        out += u"NAN";
+        return;
+    }
+    if (value < 0) out += u'-';  // not for -0.0, which is written as 0
+    if (std::isinf(value)) {
+        out += u"INF";
+        return;
+    }
+    if (value == 0) {
+        out += u'0';
+        return;
+    }
+    const DecimalDigits d = ToDecimalDigits(std::fabs(value));
+    if (d.exponent >= -3 && d.exponent <= 15) {
+        AppendFixed(out, d);
+    } else {
+        AppendScientific(out, d);
+    }
+}
