@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/Growth.h"
+
 // The attributes every entity carries.
 struct TEntAttr {
     int IPNo = 0;  // index point the entity refers to, 0 for none
@@ -152,7 +154,7 @@ class TJGdata {
     bool OpenTempFile(const std::u16string& fn);
 
     // Command buffer, layer selection and writer.
-    void SendMem(const std::u16string& s);
+    void SendMem(std::u16string s);  // by value: a built line moves into the buffer
     void S_Comment(const std::u16string& s);
     void StopExchange();
     void S_Init();
@@ -358,8 +360,39 @@ class TJGdata {
     int ConvCol(int col);
     int ConvLtp(int ltp);
     int ColRGB(int col);
+    // The text style a command or setter names: mode 1 converts the colour; a style outside 0 to
+    // 10 is the host's current one, with the current free style's values when that is style 0.
+    void NormaliseMjs(int& mjs, double& mw, double& mh, double& md, int& col, int mode);
 
+    // Appends an entity of the given kind: its order entry, a new element of its array grown by
+    // the growth rule, and the attribute state captured into the element's att.
+    template <class T>
+    T& AddEntity(int kind, std::vector<T>& items, int& count) {
+        AddEntNo(kind, count);
+        T& e = AppendCounted(items, count);
+        GetEntAttr(e.att);
+        return e;
+    }
+
+    // Reader: one line, then the rows that take it (Reader.cpp: settings, layers, attributes,
+    // modes, index points; ReaderEntities.cpp: entity lines).
     void ReadTempLine(std::u16string_view line);
+    bool ReadSettingLine(const TokenTable& t);
+    bool ReadLayerLine(const TokenTable& t);
+    bool ReadTextAttrLine(const TokenTable& t);
+    void ReadTextStyle(const TokenTable& t);
+    bool ReadAttrOrModeLine(std::u16string_view t0);
+    bool ReadIndexPointLine(const TokenTable& t);
+    void ReadEntityLine(const TokenTable& t);
+    bool ReadKeywordEntity(const TokenTable& t);
+    bool ReadCircleOrText(const TokenTable& t);
+    void FillText(TEntText& e, const TokenTable& t, int no);
+    void ReadDim(const TokenTable& t);
+    bool ReadPoint(const TokenTable& t);
+    bool ReadBlock(const TokenTable& t);
+    bool ReadSolid(const TokenTable& t);
+    void StoreSolid(const double* xy, int corners);
+    void ReadPlainLine(const TokenTable& t);
 
     // Per-kind writers of the replay; each takes the index of the record and the overrides.
     void S_EntLine(int i, int a1, int a2, int a3, int a4, int a5);
@@ -377,4 +410,19 @@ class TJGdata {
     void S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8);
     void S_EntSldO(int i, int a1, int a2, int a3, int a8);
     void S_EntSldG(int i, int a1, int a2, int a3, int a8);
+
+    // The replay's passes (Replay.cpp).
+    struct ReplayArgs {
+        int a1, a2, a3, a4, a5, a6, a7, a8;
+    };
+    struct RunLine {
+        int run;  // CrvNo of the line
+        int pos;  // its order position
+    };
+    bool S_EntMainPass(const ReplayArgs& a, std::vector<RunLine>* runs);
+    bool S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a);
+    void S_EntEntry(const TEntNo& e, const ReplayArgs& a);
+
+    // The "cc" value, style, size, colour and font a new text takes from the state (Store.cpp).
+    void TakeTextStyle(TEntText& t);
 };

@@ -1,1 +1,316 @@
+// The exchange-file reader: the file as a whole, the dispatch of a line by its first token, and
+// every line that is not an entity (drawing settings, layer tables, attributes, modes, index
+// points). The entity lines are in ReaderEntities.cpp.
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+
 #include "exchange/Exchange.h"
+#include "exchange/Tokenizer.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+using std::u16string_view;
+
+// The element at index i, or nothing when i lies outside the table: indices that come from the
+// attribute state may have been set out of range by a caller.
+template <class T>
+T* At(std::vector<T>& items, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= items.size()) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
+}
+
+// Index group * 16 + layer, or -1 when either lies outside 0 to 15.
+int LayerIndex(int group, int layer) {
+    if (group < 0 || group > 15 || layer < 0 || layer > 15) return -1;
+    return group * 16 + layer;
+}
+
+// The hexadecimal digit at position i of t; 0 when there is none or it is no hexadecimal digit.
+int HexDigitAt(u16string_view t, std::size_t i) {
+    if (i >= t.size()) return 0;
+    const char16_t c = t[i];
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return 0;
+}
+
+// "cc" + one digit from 0 to 8; anything else gives 0.
+int CcValue(u16string_view t0) {
+    const char16_t c = t0.size() > 2 ? t0[2] : u'\0';
+    return c >= u'0' && c <= u'8' ? c - u'0' : 0;
+}
+
+// The first value of its kind is the host's current setting.
+void TakeFirst(bool& flag, int& current, int value) {
+    if (!flag) return;
+    current = value;
+    flag = false;
+}
+
+void SetFreeStyle(const TMojisyu& style, double& mw, double& mh, double& md, int& mc) {
+    mw = style.MjsW;
+    mh = style.MjsH;
+    md = style.MjsD;
+    mc = style.MjsC;
+}
+
+int WrapIncrement(int v) {
+    return static_cast<int>(static_cast<unsigned>(v) + 1u);
+}
+
+// A name is the rest of token 0 after its keyword, then every further token after one blank.
+void ReadName(std::u16string* name, const TokenTable& t) {
+    if (!name) return;
+    name->assign(t[0].substr(3));
+    for (int k = 1; k < t.Count(); ++k) {
+        name->push_back(u' ');
+        name->append(t[k]);
+    }
+}
+
+// "hcw", "hch", "hcd", "hcc": one value for each of the ten text styles.
+bool ReadStyleTable(TJGdata& d, const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.size() != 3 || !t0.starts_with(u"hc") || t.Count() < 11) return false;
+    const char16_t which = t0[2];
+    if (which != u'w' && which != u'h' && which != u'd' && which != u'c') return false;
+    for (int k = 1; k <= 10; ++k) {
+        TMojisyu& m = d.Mojisyu[k];
+        if (which == u'w') m.MjsW = t.F(k);
+        if (which == u'h') m.MjsH = t.F(k);
+        if (which == u'd') m.MjsD = t.F(k);
+        if (which == u'c') m.MjsC = t.I(k);
+    }
+    return true;
+}
+
+// "hrgb": as many colour values as the line has, up to the size of the table.
+void ReadRgb(TJGdata& d, const TokenTable& t) {
+    constexpr int kMax = static_cast<int>(std::extent_v<decltype(TJGdata::RGB)>);
+    for (int k = 1; k < t.Count() && k <= kMax; ++k)
+        d.RGB[k - 1] = t.I(k);
+}
+
+// The drawing-wide settings: "file=", "hk", "hs", "hzs", the style tables, "bz", "hn", "hrgb".
+bool ReadDrawingSetting(TJGdata& d, const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    const int n = t.Count();
+    if (t0.starts_with(u"file=")) {
+        d.ZumenFile.assign(t0.substr(5));
+    } else if (t0 == u"hk" && n >= 2) {
+        d.Jikukaku = t.F(1);
+    } else if (t0 == u"hs" && n >= 17) {
+        for (int k = 1; k <= 16; ++k)
+            d.LGrpScale[k - 1] = t.F(k);
+    } else if (t0 == u"hzs" && n >= 3) {
+        t.ReadFloats(1, {&d.ZumenXsize, &d.ZumenYsize});
+    } else if (t0 == u"bz") {
+        d.Zusun = true;
+    } else if (t0 == u"hn" && n >= 5) {
+        t.ReadFloats(1, {&d.AreaX1, &d.AreaY1, &d.AreaX2, &d.AreaY2});
+    } else if (t0 == u"hrgb" && n >= 9) {
+        ReadRgb(d, t);
+    } else {
+        return ReadStyleTable(d, t);
+    }
+    return true;
+}
+
+// "hp" + number [+ marker] x y: index point 1 to 99. The last marker found in the order "-",
+// "ln", "ci", "ch" gives how the point was given and ends the number.
+void ReadIndexPoint(TJGdata& d, const TokenTable& t) {
+    struct Marker {
+        u16string_view text;
+        int sta;
+    };
+    static constexpr Marker kMarkers[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+    const u16string_view t0 = t[0];
+    u16string_view digits = t0.substr(2);
+    int sta = 0;
+    for (const Marker& m : kMarkers) {
+        const std::size_t p = t0.find(m.text);
+        if (p == u16string_view::npos || p < 2) continue;
+        digits = t0.substr(2, p - 2);
+        sta = m.sta;
+    }
+    const int k = MyStrToInt(digits);
+    TIndPoint* point = k >= 1 && k <= 99 ? At(d.IPoints, k) : nullptr;
+    if (!point) return;
+    *point = {true, t.F(1), t.F(2), sta};
+    d.IPointN = WrapIncrement(d.IPointN);
+}
+
+// "hhp" + number [+ marker]: the number of the index point the next entity refers to.
+int IndexPointReference(u16string_view t0) {
+    std::size_t len = t0.size();
+    for (const u16string_view marker : {u"ln", u"ci", u"ch"}) {
+        const std::size_t p = t0.find(marker);
+        if (p != u16string_view::npos && p >= 3) len = p - 3;
+    }
+    return MyStrToInt(t0.substr(3, len));
+}
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    MojiCode = false;
+    if (!MyFileExists(fn)) return false;
+    const auto loaded = platform::LoadTextFile(fn);
+    if (!loaded) return false;
+    MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
+    platform::ForEachLine(loaded->text, [this](u16string_view line) { ReadTempLine(line); });
+    return true;
+}
+
+// The line goes to the first row of the dispatch order whose keyword and token count both fit;
+// a row whose count does not fit lets the line go on. The rows are tested by the first character
+// of token 0: keywords with different first characters can never take the same line, and rows
+// with the same one keep their order (the setting rows before the entity rows).
+void TJGdata::ReadTempLine(u16string_view line) {
+    TokenTable& t = *tokens_;
+    t.Split(line);
+    if (t.Count() == 1 && t[0].empty()) return;
+    if (ReadSettingLine(t)) return;
+    ReadEntityLine(t);
+}
+
+bool TJGdata::ReadSettingLine(const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.empty()) return false;
+    switch (t0[0]) {
+        case u'f':
+        case u'b':
+            return ReadDrawingSetting(*this, t);
+        case u'h':
+            return ReadDrawingSetting(*this, t) || ReadIndexPointLine(t);
+        case u'l':
+            return ReadLayerLine(t);
+        case u'c':
+            return ReadTextAttrLine(t);
+        case u'z':
+        case u'p':
+        case u'm':
+        case u'#':
+            return ReadAttrOrModeLine(t0);
+        default:
+            return false;
+    }
+}
+
+// "lgn", "lyn" (names), "lg", "ly" (selection and status), "lc", "lt", "lw" (pen).
+bool TJGdata::ReadLayerLine(const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.starts_with(u"lgn")) {
+        ReadName(At(LGrpName, w_LGrp), t);
+        return true;
+    }
+    if (t0.starts_with(u"lyn")) {
+        ReadName(At(LayName, LayerIndex(w_LGrp, w_Lay)), t);
+        return true;
+    }
+    const char16_t kind = t0.size() < 2 ? u'\0' : t0[1];
+    const bool hasStatus = t.Count() >= 2;
+    if (kind == u'g') {
+        const int g = HexDigitAt(t0, 2);
+        TakeFirst(w_FlgLGrp, CurLGrp, g);
+        w_LGrp = g;
+        if (int* status = At(LGrpStat, g); status && hasStatus) *status = t.I(1);
+    } else if (kind == u'y') {
+        const int g = HexDigitAt(t0, 2);
+        TakeFirst(w_FlgLay, CurLay, g);
+        w_Lay = g;
+        if (int* status = At(LayStat, LayerIndex(w_LGrp, g)); status && hasStatus) {
+            *status = t.I(1);
+        }
+    } else if (kind == u'c') {
+        w_Col = MyStrToInt(t0.substr(2));
+        TakeFirst(w_FlgCol, CurCol, w_Col);
+        if (w_Col == 10 && hasStatus) w_SlCol = t.I(1);
+    } else if (kind == u't') {
+        w_Ltp = MyStrToInt(t0.substr(2));
+        TakeFirst(w_FlgLtp, CurLtp, w_Ltp);
+    } else if (kind == u'w') {
+        w_Wid = MyStrToInt(t0.substr(2));
+        TakeFirst(w_FlgWid, CurWid, w_Wid);
+        WidF = true;
+    } else {
+        return false;
+    }
+    w_CrvFl = false;
+    return true;
+}
+
+// "cn$" (font), "cn" (text style), "cc".
+bool TJGdata::ReadTextAttrLine(const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.starts_with(u"cn$")) {
+        const u16string_view name = t0.substr(3);
+        if (CurFont.empty()) CurFont.assign(name);
+        w_Font.assign(name);
+    } else if (t0.starts_with(u"cn")) {
+        ReadTextStyle(t);
+    } else if (t0.starts_with(u"cc")) {
+        w_Mbs = CcValue(t0);
+    } else {
+        return false;
+    }
+    w_CrvFl = false;
+    return true;
+}
+
+// "cn" + style; the free style 0 brings its width, height, spacing and colour along.
+void TJGdata::ReadTextStyle(const TokenTable& t) {
+    const int s = MyStrToInt(t[0].substr(2));
+    const bool free = s == 0 && t.Count() >= 5;
+    const TMojisyu style = free ? TMojisyu{t.F(1), t.F(2), t.F(3), t.I(4)} : TMojisyu{};
+    if (w_FlgMjs) {
+        CurMjs = s;
+        if (free) SetFreeStyle(style, CurMjsW, CurMjsH, CurMjsD, CurMjsC);
+        w_FlgMjs = false;
+    }
+    w_Mjs = s;
+    if (free) SetFreeStyle(style, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
+}
+
+// "z1" to "z5" (attribute bits for the next entity), "pn" (point colour), and the modes: "pl"
+// opens a polyline run, "msg" enters dimension mode, "#" returns to the normal mode.
+bool TJGdata::ReadAttrOrModeLine(u16string_view t0) {
+    if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
+        w_Attr |= 1 << (t0[1] - u'1');
+    } else if (t0.starts_with(u"pn")) {
+        w_PtCol = MyStrToInt(t0.substr(2));
+        w_CrvFl = false;
+    } else if (t0 == u"pl") {
+        w_CrvNo = WrapIncrement(w_CrvNo);
+        w_CrvFl = true;
+        w_DimFl = false;
+    } else if (t0 == u"msg") {
+        w_DimFl = true;
+        w_CrvFl = false;
+    } else if (t0 == u"#") {
+        w_CrvFl = false;
+        w_DimFl = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// "hp" (index point, at least three tokens) and "hhp" (index-point reference).
+bool TJGdata::ReadIndexPointLine(const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.starts_with(u"hp")) {
+        if (t.Count() < 3) return false;
+        ReadIndexPoint(*this, t);
+        return true;
+    }
+    if (t0.starts_with(u"hhp")) {
+        w_IPNo = IndexPointReference(t0);
+        return true;
+    }
+    return false;
+}

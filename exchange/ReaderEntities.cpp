@@ -1,1 +1,266 @@
+// The entity lines of the exchange file: each adds one record to the array of its kind, appends
+// its order entry and captures the attribute state in force. The reader stores what the host
+// wrote; only the corners of an "sl" solid are folded when they repeat.
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
 #include "exchange/Exchange.h"
+#include "exchange/Tokenizer.h"
+
+namespace {
+
+using std::u16string_view;
+
+// The second character of the ten text keywords "ch", "cv", ... "c2", in the order of their
+// text kind 0 to 9.
+constexpr u16string_view kTextKinds = u"hvsroptkz2";
+constexpr int kDimensionTextKind = 2;  // "cs"
+
+// The reader's own tolerance for corners of a solid that coincide.
+constexpr double kCornerTolerance = 1e-12;
+
+struct Corner {
+    double x, y;
+};
+
+bool Coincide(Corner a, Corner b) {
+    return std::fabs(a.x - b.x) <= kCornerTolerance && std::fabs(a.y - b.y) <= kCornerTolerance;
+}
+
+// Which of the given corners a solid keeps, in order.
+struct Fold {
+    int count;
+    int pick[4];
+};
+
+Fold FoldThreeCorners(const Corner p[3]) {
+    if (Coincide(p[0], p[1])) return {2, {0, 2}};
+    if (Coincide(p[1], p[2])) return {2, {0, 1}};
+    return {3, {0, 1, 2}};
+}
+
+Fold FoldFourCorners(const Corner p[4]) {
+    const bool c12 = Coincide(p[0], p[1]), c13 = Coincide(p[0], p[2]);
+    const bool c23 = Coincide(p[1], p[2]), c24 = Coincide(p[1], p[3]);
+    const bool c34 = Coincide(p[2], p[3]), c14 = Coincide(p[0], p[3]);
+    if (c12 && c13) return {2, {0, 3}};
+    if (c23 && c24) return {2, {0, 1}};
+    if (c12 && c34) return {2, {0, 2}};
+    if (c14 || c24 || c34) return {3, {0, 1, 2}};
+    if (c13 || c23) return {3, {0, 1, 3}};
+    if (c12) return {3, {0, 2, 3}};
+    return {4, {0, 1, 2, 3}};
+}
+
+void CopyCoordinates(const double* xy, std::initializer_list<double*> fields) {
+    for (double* field : fields)
+        *field = *xy++;
+}
+
+// The corners of an "sl" line with two, three or four corners (5, 7 or at least 9 tokens), folded
+// where they repeat, as x, y pairs into xy; the number of corners kept, or 0 for another count.
+int FoldedCorners(const TokenTable& t, double xy[8]) {
+    const int n = t.Count();
+    const int given = n == 5 ? 2 : n == 7 ? 3 : n >= 9 ? 4 : 0;
+    Corner p[4] = {};
+    for (int i = 0; i < given; ++i)
+        p[i] = {t.F(2 * i + 1), t.F(2 * i + 2)};
+    const Fold fold = given == 2   ? Fold{2, {0, 1}}
+                      : given == 3 ? FoldThreeCorners(p)
+                      : given == 4 ? FoldFourCorners(p)
+                                   : Fold{0, {}};
+    for (int i = 0; i < fold.count; ++i) {
+        xy[2 * i] = p[fold.pick[i]].x;
+        xy[2 * i + 1] = p[fold.pick[i]].y;
+    }
+    return fold.count;
+}
+
+// The last value of a circular solid: a form code ("sc", "se") or an inner radius ("so", "sg").
+void ReadLastValue(TEntSldC& e, const TokenTable& t) {
+    e.fl = t.I(8);
+}
+
+void ReadLastValue(TEntSldD& e, const TokenTable& t) {
+    e.ri = t.F(8);
+}
+
+// "sc", "se", "so", "sg": centre, radius, flattening, tilt, the two angles and the last value.
+template <class T>
+void FillCircularSolid(T& e, const TokenTable& t, int color) {
+    e.Color = color;
+    t.ReadFloats(1, {&e.cx, &e.cy, &e.cr, &e.he, &e.ka, &e.sa, &e.da});
+    ReadLastValue(e, t);
+}
+
+}  // namespace
+
+// Rows 29 to 43 of the dispatch order: the keyword entities, then the plain coordinate line,
+// which keeps the modes, then nothing.
+void TJGdata::ReadEntityLine(const TokenTable& t) {
+    if (ReadKeywordEntity(t)) {
+        w_CrvFl = false;
+        w_DimFl = false;
+    } else if (t.Count() == 4) {
+        ReadPlainLine(t);
+    } else {
+        return;
+    }
+    w_Attr = 0;
+    w_IPNo = 0;
+}
+
+bool TJGdata::ReadKeywordEntity(const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.size() != 2) return false;  // every entity keyword has two characters
+    switch (t0[0]) {
+        case u'c':
+            return ReadCircleOrText(t);
+        case u'p':
+            return t0[1] == u't' && ReadPoint(t);
+        case u'B':
+            return t0[1] == u'L' && ReadBlock(t);
+        case u's':
+            return ReadSolid(t);
+        default:
+            return false;
+    }
+}
+
+// "ci" with three values (circle) or seven (arc or ellipse); the text keywords with at least
+// five values (text, or dimension for "cs" in dimension mode).
+bool TJGdata::ReadCircleOrText(const TokenTable& t) {
+    const int n = t.Count();
+    const char16_t second = t[0][1];
+    if (second == u'i' && n == 4) {
+        TEntCircle& e = AddEntity(2, EntCirc, EntCircN);
+        t.ReadFloats(1, {&e.cx, &e.cy, &e.cr});
+    } else if (second == u'i' && n >= 8) {
+        TEntArc& e = AddEntity(3, EntArc, EntArcN);
+        t.ReadFloats(1, {&e.cx, &e.cy, &e.cr, &e.sa, &e.ea, &e.he, &e.ka});
+    } else {
+        const std::size_t kind = kTextKinds.find(second);
+        if (kind == u16string_view::npos || n < 6) return false;
+        if (kind == kDimensionTextKind && w_DimFl) {
+            ReadDim(t);
+        } else {
+            FillText(AddEntity(4, EntText, EntTextN), t, static_cast<int>(kind));
+        }
+    }
+    return true;
+}
+
+// The text fields after att; the text style replaces the pen colour by the text colour: a
+// predefined style 1 to 10 from Mojisyu, any other from the free style.
+void TJGdata::FillText(TEntText& e, const TokenTable& t, int no) {
+    e.no = no;
+    e.cc = w_Mbs;
+    e.cn = w_Mjs;
+    const TMojisyu style =
+        w_Mjs >= 1 && w_Mjs <= 10 ? Mojisyu[w_Mjs] : TMojisyu{w_MjsW, w_MjsH, w_MjsD, w_MjsC};
+    e.mw = style.MjsW;
+    e.mh = style.MjsH;
+    e.md = style.MjsD;
+    e.att.Col = style.MjsC;
+    t.ReadFloats(1, {&e.x1, &e.y1, &e.x2, &e.y2});
+    e.fo = w_Font;
+    e.st.assign(t[5]);
+}
+
+// A dimension: the line held in EntSunLine with the attributes of its own line, the text and the
+// dimension itself with the attributes in force now.
+void TJGdata::ReadDim(const TokenTable& t) {
+    TEntDim& e = AddEntity(7, EntDim, EntDimN);
+    e.lin = EntSunLine;
+    e.lin.CrvNo = 0;
+    GetEntAttr(e.txt.att);
+    FillText(e.txt, t, kDimensionTextKind);
+}
+
+// "pt" with two values (point) or five (marked point); both take the point colour.
+bool TJGdata::ReadPoint(const TokenTable& t) {
+    const int n = t.Count();
+    if (n == 3) {
+        TEntPnt& e = AddEntity(5, EntPnt, EntPntN);
+        e.att.Col = w_PtCol;
+        t.ReadFloats(1, {&e.px, &e.py});
+    } else if (n >= 6) {
+        TEntMark& e = AddEntity(6, EntMark, EntMarkN);
+        e.att.Col = w_PtCol;
+        t.ReadFloats(1, {&e.px, &e.py, &e.bai, &e.ang});
+        e.cod = t.I(5);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// "BL" x y name: a block insert.
+bool TJGdata::ReadBlock(const TokenTable& t) {
+    if (t.Count() < 4) return false;
+    TEntBlk& e = AddEntity(8, EntBlk, EntBlkN);
+    t.ReadFloats(1, {&e.px, &e.py});
+    e.nam.assign(t[3]);
+    return true;
+}
+
+// "sl" with two, three or four corners, and the circular solids "sc", "se", "so", "sg".
+bool TJGdata::ReadSolid(const TokenTable& t) {
+    if (t[0][1] == u'l') {
+        double xy[8] = {};
+        const int corners = FoldedCorners(t, xy);
+        if (corners == 0) return false;
+        StoreSolid(xy, corners);
+        return true;
+    }
+    if (t.Count() < 9) return false;
+    switch (t[0][1]) {
+        case u'c':
+            FillCircularSolid(AddEntity(12, EntSldC, EntSldCN), t, w_SlCol);
+            return true;
+        case u'e':
+            FillCircularSolid(AddEntity(13, EntSldE, EntSldEN), t, w_SlCol);
+            return true;
+        case u'o':
+            FillCircularSolid(AddEntity(14, EntSldO, EntSldON), t, w_SlCol);
+            return true;
+        case u'g':
+            FillCircularSolid(AddEntity(15, EntSldG, EntSldGN), t, w_SlCol);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A solid of two, three or four corners (x, y pairs), in the solid colour in force.
+void TJGdata::StoreSolid(const double* xy, int corners) {
+    if (corners == 2) {
+        TEntSld2& e = AddEntity(9, EntSld2, EntSld2N);
+        e.Color = w_SlCol;
+        CopyCoordinates(xy, {&e.x1, &e.y1, &e.x2, &e.y2});
+    } else if (corners == 3) {
+        TEntSld3& e = AddEntity(10, EntSld3, EntSld3N);
+        e.Color = w_SlCol;
+        CopyCoordinates(xy, {&e.x1, &e.y1, &e.x2, &e.y2, &e.x3, &e.y3});
+    } else {
+        TEntSld4& e = AddEntity(11, EntSld4, EntSld4N);
+        e.Color = w_SlCol;
+        CopyCoordinates(xy, {&e.x1, &e.y1, &e.x2, &e.y2, &e.x3, &e.y3, &e.x4, &e.y4});
+    }
+}
+
+// Four numbers of any kind, token 0 included: a line, in a polyline run with the run's number;
+// in dimension mode the dimension line held in EntSunLine for the next "cs" line.
+void TJGdata::ReadPlainLine(const TokenTable& t) {
+    TEntLine* e = &EntSunLine;
+    if (w_DimFl) {
+        GetEntAttr(EntSunLine.att);
+        EntSunLine.CrvNo = 0;
+    } else {
+        e = &AddEntity(1, EntLine, EntLineN);
+        e->CrvNo = w_CrvFl ? w_CrvNo : 0;
+    }
+    t.ReadFloats(0, {&e->x1, &e->y1, &e->x2, &e->y2});
+}

@@ -1,1 +1,274 @@
+// The data model: start values, the growth rule, the attribute capture and the colour and
+// line-type numbers.
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "exchange/Exchange.h"
+#include "support/TJGdataTestAccess.h"
+
+namespace {
+
+using A = TJGdataTestAccess;
+
+TEST(DataModel, StartsWithTheDrawingDefaults) {
+    TJGdata d;
+    EXPECT_FALSE(d.MojiCode);
+    EXPECT_EQ(d.ZumenXsize, 1189.0);
+    EXPECT_EQ(d.ZumenYsize, 841.0);
+    for (const double scale : d.LGrpScale)
+        EXPECT_EQ(scale, 1.0);
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(d.Mojisyu[k].MjsW, 3.0) << k;
+        EXPECT_EQ(d.Mojisyu[k].MjsH, 3.0) << k;
+        EXPECT_EQ(d.Mojisyu[k].MjsD, 0.0) << k;
+        EXPECT_EQ(d.Mojisyu[k].MjsC, 2) << k;
+    }
+    for (const int rgb : d.RGB)
+        EXPECT_EQ(rgb, 0);
+    EXPECT_EQ(d.CurCol, 1);
+    EXPECT_EQ(d.CurLtp, 1);
+    EXPECT_EQ(d.CurMjs, 1);
+    EXPECT_EQ(d.CurMjsW, 2.0);
+    EXPECT_EQ(d.CurMjsC, 1);
+    EXPECT_TRUE(d.CurFont.empty());
+}
+
+TEST(DataModel, StartsWithEmptyLayerTablesAndIndexPoints) {
+    TJGdata d;
+    EXPECT_EQ(d.LGrpStat, std::vector<int>(16, 0));
+    EXPECT_EQ(d.LGrpName, std::vector<std::u16string>(16));
+    EXPECT_EQ(d.LayStat, std::vector<int>(256, 0));
+    EXPECT_EQ(d.LayName, std::vector<std::u16string>(256));
+    ASSERT_EQ(d.IPoints.size(), 100u);
+    for (const TIndPoint& p : d.IPoints) {
+        EXPECT_FALSE(p.flg);
+        EXPECT_EQ(p.x, 0.0);
+        EXPECT_EQ(p.sta, 0);
+    }
+    EXPECT_EQ(d.IPointN, 0);
+    EXPECT_FALSE(d.WidF);
+    EXPECT_EQ(d.EntN, 0);
+    EXPECT_TRUE(d.EntNo.empty());
+    EXPECT_TRUE(d.EntLine.empty());
+    EXPECT_TRUE(d.t_Mem.empty());
+}
+
+TEST(DataModel, StartsWithTheAttributeStateAndAllForceFlagsRaised) {
+    TJGdata d;
+    for (const bool flag :
+         {A::w_FlgLGrp(d), A::w_FlgLay(d), A::w_FlgCol(d), A::w_FlgLtp(d), A::w_FlgWid(d),
+          A::w_FlgMjs(d), A::w_FlgMbs(d), A::w_FlgFont(d), A::w_FlgPCol(d), A::w_FlgSCol(d)}) {
+        EXPECT_TRUE(flag);
+    }
+    EXPECT_EQ(A::w_Font(d), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");  // <ＭＳ ゴシック>
+    EXPECT_EQ(A::w_Col(d), 1);
+    EXPECT_EQ(A::w_Ltp(d), 1);
+    EXPECT_EQ(A::w_Mjs(d), 1);
+    EXPECT_EQ(A::w_MjsW(d), 2.0);
+    EXPECT_EQ(A::w_MjsH(d), 2.0);
+    EXPECT_EQ(A::w_MjsC(d), 1);
+    EXPECT_EQ(A::w_PtCol(d), 1);
+    EXPECT_EQ(A::w_SlCol(d), 0);
+    EXPECT_FALSE(A::w_CrvFl(d));
+    EXPECT_FALSE(A::w_DimFl(d));
+    // The dimension line before any is read: (0, 0) to (1, 0) with pen 1 and line type 1.
+    EXPECT_EQ(d.EntSunLine.att.Col, 1);
+    EXPECT_EQ(d.EntSunLine.att.Ltp, 1);
+    EXPECT_EQ(d.EntSunLine.x1, 0.0);
+    EXPECT_EQ(d.EntSunLine.x2, 1.0);
+    EXPECT_EQ(d.EntSunLine.y2, 0.0);
+}
+
+TEST(DataModel, OrderListGrowsInStepsOfAThousand) {
+    TJGdata d;
+    for (int i = 0; i < 1000; ++i)
+        A::AddEntNo(d, 1 + i % 15, i);
+    EXPECT_EQ(d.EntN, 1000);
+    EXPECT_EQ(d.EntNo.size(), 1000u);
+    A::AddEntNo(d, 7, 1000);
+    EXPECT_EQ(d.EntN, 1001);
+    EXPECT_EQ(d.EntNo.size(), 2000u);
+    EXPECT_EQ(d.EntNo[0].yn, 1);
+    EXPECT_EQ(d.EntNo[999].yn, 1 + 999 % 15);
+    EXPECT_EQ(d.EntNo[999].no, 999);
+    EXPECT_EQ(d.EntNo[1000].yn, 7);
+    EXPECT_EQ(d.EntNo[1000].no, 1000);
+    EXPECT_EQ(d.EntNo[1001].yn, 0);  // new elements are zero-filled
+}
+
+TEST(DataModel, GrowthKeepsTheNewElementInsideAnArrayWhoseCountACallerChanged) {
+    struct Case {
+        int countBefore;
+        int countAfter;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {0, 1, 1000},  // first element
+        {5, 6, 1000},  // a count without its array (the arrays were released)
+        {1500, 1501, 2000},
+        {-3, 1, 1000},  // a negative count starts again from 0
+    };
+    for (const Case& c : cases) {
+        TJGdata d;
+        d.EntN = c.countBefore;
+        A::AddEntNo(d, 3, 42);
+        EXPECT_EQ(d.EntN, c.countAfter) << c.countBefore;
+        ASSERT_EQ(d.EntNo.size(), c.length) << c.countBefore;
+        EXPECT_EQ(d.EntNo[c.countAfter - 1].yn, 3) << c.countBefore;
+        EXPECT_EQ(d.EntNo[c.countAfter - 1].no, 42) << c.countBefore;
+    }
+}
+
+TEST(DataModel, GetEntAttrCapturesTheAttributeState) {
+    TJGdata d;
+    A::w_IPNo(d) = 4;
+    A::w_LGrp(d) = 2;
+    A::w_Lay(d) = 3;
+    A::w_Col(d) = 5;
+    A::w_Ltp(d) = 6;
+    A::w_Wid(d) = 7;
+    A::w_Attr(d) = 3;
+    TEntAttr att;
+    A::GetEntAttr(d, att);
+    EXPECT_EQ(att.IPNo, 4);
+    EXPECT_EQ(att.LGrp, 2);
+    EXPECT_EQ(att.Lay, 3);
+    EXPECT_EQ(att.Col, 5);
+    EXPECT_EQ(att.Ltp, 6);
+    EXPECT_EQ(att.Wid, 7);
+    EXPECT_EQ(att.Attr, 3);
+
+    TEntAttr copy;
+    d.CopyEntAttr(copy, att);
+    EXPECT_EQ(copy.IPNo, 4);
+    EXPECT_EQ(copy.Lay, 3);
+    EXPECT_EQ(copy.Wid, 7);
+    EXPECT_EQ(copy.Attr, 3);
+}
+
+TEST(DataModel, ConvColAndConvLtpNormaliseNumbers) {
+    struct Case {
+        int in, col, ltp;
+    };
+    // CurCol is 8 and CurLtp 4 below, so that the stand-ins are visible.
+    const Case cases[] = {
+        {-5, 8, 4},
+        {0, 8, 4},
+        {1, 1, 1},
+        {9, 9, 9},
+        {10, 101, 11},
+        {16, 107, 17},
+        {18, 109, 19},
+        {19, 110, 31},
+        {25, 116, 37},
+        // 32-bit wrap-around, without overflow.
+        {INT_MAX, INT_MIN + 90, INT_MIN + 11},
+    };
+    TJGdata d;
+    d.CurCol = 8;
+    d.CurLtp = 4;
+    for (const Case& c : cases) {
+        EXPECT_EQ(A::ConvCol(d, c.in), c.col) << c.in;
+        EXPECT_EQ(A::ConvLtp(d, c.in), c.ltp) << c.in;
+    }
+}
+
+TEST(DataModel, ColRGBMapsTheColourTable) {
+    struct Case {
+        int col, r, g, b;
+    };
+    const Case cases[] = {
+        {1, 0, 192, 192},
+        {2, 0, 0, 0},
+        {3, 0, 192, 0},
+        {4, 192, 192, 0},
+        {5, 192, 0, 192},
+        {6, 0, 0, 255},
+        {7, 0, 128, 128},
+        {8, 255, 0, 128},
+        {9, 255, 128, 255},
+        {101, 0, 0, 0},
+        {102, 255, 0, 0},
+        {103, 0, 255, 0},
+        {104, 0, 0, 255},
+        {105, 255, 255, 0},
+        {106, 255, 0, 255},
+        {107, 0, 255, 255},
+        {108, 0, 0, 0},
+        {109, 192, 0, 128},
+        {110, 192, 128, 64},
+        {111, 255, 128, 0},
+        {112, 128, 192, 128},
+        {113, 0, 128, 255},
+        {114, 128, 64, 255},
+        {115, 192, 192, 192},
+        {116, 128, 128, 128},
+        // Outside the table.
+        {0, 0, 0, 0},
+        {10, 0, 0, 0},
+        {100, 0, 0, 0},
+        {117, 0, 0, 0},
+        {-1, 0, 0, 0},
+        {INT_MIN, 0, 0, 0},
+        {INT_MAX, 0, 0, 0},
+    };
+    TJGdata d;
+    for (const Case& c : cases) {
+        EXPECT_EQ(A::ColRGB(d, c.col), c.r + c.g * 256 + c.b * 65536) << c.col;
+    }
+}
+
+TEST(DataModel, SecondDataInitEmptiesTheStoreButKeepsRGB) {
+    TJGdata d;
+    A::ReadTempLines(d, {u"hrgb 1 2 3 4 5 6 7 8", u"lg1 5", u"lgnA", u"lc10 255", u"cn$X",
+                         u"hzs 420 297", u"0 0 1 1", u"ci 0 0 5", u"pl", u"hp3 1 2"});
+    d.t_MemN = 1;
+    d.t_Mem.assign(1000, u"lg0");
+    ASSERT_EQ(d.EntN, 2);
+
+    d.DataInit();
+    EXPECT_EQ(d.RGB[0], 1);
+    EXPECT_EQ(d.RGB[7], 8);
+    EXPECT_EQ(d.EntN, 0);
+    EXPECT_EQ(d.EntLineN, 0);
+    EXPECT_EQ(d.EntCircN, 0);
+    EXPECT_TRUE(d.EntNo.empty());
+    EXPECT_TRUE(d.EntLine.empty());
+    EXPECT_TRUE(d.EntCirc.empty());
+    EXPECT_EQ(d.t_MemN, 0);
+    EXPECT_TRUE(d.t_Mem.empty());
+    EXPECT_EQ(d.LGrpStat[1], 0);
+    EXPECT_TRUE(d.LGrpName[1].empty());
+    EXPECT_FALSE(d.IPoints[3].flg);
+    EXPECT_EQ(d.ZumenXsize, 1189.0);
+    EXPECT_EQ(A::w_LGrp(d), 0);
+    EXPECT_EQ(A::w_CrvNo(d), 0);
+    EXPECT_EQ(A::w_SlCol(d), 0);
+    EXPECT_TRUE(A::w_FlgLGrp(d));
+    EXPECT_EQ(A::w_Font(d), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
+}
+
+TEST(DataModel, DataFreeReleasesEveryArray) {
+    TJGdata d;
+    A::ReadTempLines(d, {u"0 0 1 1", u"ch 0 0 1 0 a"});
+    d.DataFree();
+    EXPECT_TRUE(d.LGrpName.empty());
+    EXPECT_TRUE(d.LayName.empty());
+    EXPECT_TRUE(d.IPoints.empty());
+    EXPECT_TRUE(d.EntNo.empty());
+    EXPECT_TRUE(d.EntLine.empty());
+    EXPECT_TRUE(d.EntText.empty());
+    EXPECT_EQ(d.EntLineN, 1);  // counts are left as they are
+
+    // Lines read after the release find no table to write into and no element past an array.
+    A::ReadTempLines(d, {u"lg1 5", u"ly2 3", u"lgnA", u"lynB", u"hp3 1 2", u"2 2 3 3"});
+    EXPECT_TRUE(d.LGrpName.empty());
+    EXPECT_TRUE(d.IPoints.empty());
+    EXPECT_EQ(d.EntLineN, 2);
+    ASSERT_EQ(d.EntLine.size(), 1000u);
+    EXPECT_EQ(d.EntLine[1].x2, 3.0);
+}
+
+}  // namespace

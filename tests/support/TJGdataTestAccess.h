@@ -1,6 +1,7 @@
 // Lets the tests read and set the private state of TJGdata and call its private operations.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "exchange/Exchange.h"
@@ -58,5 +59,18 @@ struct TJGdataTestAccess {
     }
     static void ReadTempLine(TJGdata& d, std::u16string_view line) {
         d.ReadTempLine(line);
+    }
+    // Interprets the lines in order, as OpenTempFile does with the lines of a file.
+    static void ReadTempLines(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
+        for (const std::u16string_view line : lines) d.ReadTempLine(line);
+    }
+    // The replay's writer of one order entry by kind, and its line writer for polyline runs.
+    static void S_EntEntry(TJGdata& d, const TEntNo& e, int a1, int a2, int a3, int a4, int a5,
+                           int a6, int a7, int a8) {
+        d.S_EntEntry(e, {a1, a2, a3, a4, a5, a6, a7, a8});
+    }
+    static void S_EntLinep(TJGdata& d, int i, int p, int& c, int a1, int a2, int a3, int a4,
+                           int a5) {
+        d.S_EntLinep(i, p, c, a1, a2, a3, a4, a5);
     }
 };

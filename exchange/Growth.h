@@ -1,0 +1,30 @@
+// The growth rule of the counted arrays (the order list, the entity arrays, the command buffer):
+// they grow in steps of 1000 elements, so that reading or storing many thousand elements
+// reallocates rarely, and new elements are zero-filled.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Call after count was incremented for a new element: when count leaves the remainder 1 on
+// division by 1000 (1, 1001, 2001, ...) the length becomes count + 999. An array that is shorter
+// than its count (a count changed by a caller, or arrays released by DataFree) is brought up to
+// the next step too, so that element count - 1 always exists. Arrays never shrink here.
+template <class T>
+void GrowForCount(std::vector<T>& items, int count) {
+    if (count <= 0) return;
+    const auto needed = static_cast<std::size_t>(count);
+    if (count % 1000 != 1 && items.size() >= needed) return;
+    const std::size_t length = (needed + 999) / 1000 * 1000;
+    if (items.size() < length) items.resize(length);  // value-initialises the new elements
+}
+
+// Increments count, grows items by the rule above and returns the new element items[count - 1].
+// A negative count, which only a caller can have set, starts again from 0.
+template <class T>
+T& AppendCounted(std::vector<T>& items, int& count) {
+    if (count < 0) count = 0;
+    ++count;
+    GrowForCount(items, count);
+    return items[static_cast<std::size_t>(count) - 1];
+}
