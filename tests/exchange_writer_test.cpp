@@ -1,1 +1,339 @@
+// The command buffer, layer selection, the send state's reset and the writer of the exchange file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/Exchange.h"
+#include "platform/Platform.h"
+#include "support/BufferLines.h"
+#include "support/TJGdataTestAccess.h"
+#include "support/TempDir.h"
+#include "util/MyFunc.h"
+
+using A = TJGdataTestAccess;
+using Lines = std::vector<std::u16string>;
+
+namespace {
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string ReadTestData(const char* name) {
+    std::ifstream in(std::filesystem::path(LUMO_TEST_DATA) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Append(TJGdata& d, const Lines& entries) {
+    for (const auto& e : entries)
+        d.SendMem(e);
+}
+
+// The clearing job: every layer group and every layer in turn gets an empty name, then layer
+// group 0, layer 0 is selected.
+void RunClearingJob(TJGdata& d) {
+    d.S_Init();
+    for (int g = 0; g < 16; ++g) {
+        d.S_LGrp(g);
+        d.SendMem(u"lgn");
+        for (int l = 0; l < 16; ++l) {
+            d.S_Lay(l);
+            d.SendMem(u"lyn");
+        }
+    }
+    d.S_LGrp(0);
+    d.S_Lay(0);
+}
+
+}  // namespace
+
+// ---- Layer selection ------------------------------------------------------------------------
+
+struct LayerState {
+    bool flgLGrp;
+    bool flgLay;
+    int lgrp;
+    int lay;
+};
+
+struct SelectionCase {
+    const char* name;
+    LayerState before;
+    std::vector<std::pair<char, int>> calls;  // 'g': S_LGrp, 'l': S_Lay
+    Lines lines;
+    LayerState after;
+};
+
+constexpr LayerState kAfterInit{true, true, 0, 0};
+
+const SelectionCase kSelectionCases[] = {
+    {"ForcedGroupZeroOnce", kAfterInit, {{'g', 0}, {'g', 0}}, {u"lg0"}, {false, true, 0, 0}},
+    {"ForcedLayerZeroOnce", kAfterInit, {{'l', 0}, {'l', 0}}, {u"ly0"}, {true, false, 0, 0}},
+    {"GroupChangeForcesSameLayer",
+     kAfterInit,
+     {{'l', 3}, {'g', 5}, {'l', 3}},
+     {u"ly3", u"lg5", u"ly3"},
+     {false, false, 5, 3}},
+    {"RepeatedGroupThenLastLayer",
+     kAfterInit,
+     {{'g', 5}, {'g', 5}, {'l', 0}},
+     {u"lg5", u"ly0"},
+     {false, false, 5, 0}},
+    {"SettledGroupWritesNothingAndKeepsLayerFlag",
+     {false, false, 3, 7},
+     {{'g', 3}, {'l', 7}},
+     {},
+     {false, false, 3, 7}},
+    {"NewLayerKeepsGroup", {false, false, 3, 7}, {{'l', 8}}, {u"ly8"}, {false, false, 3, 8}},
+    {"HexDigitsUpperCase",
+     kAfterInit,
+     {{'g', 10}, {'l', 15}, {'g', 16}, {'l', 255}},
+     {u"lgA", u"lyF", u"lg10", u"lyFF"},
+     {false, false, 16, 255}},
+    {"NegativeAsTwosComplement",
+     kAfterInit,
+     {{'g', -1}, {'l', -16}},
+     {u"lgFFFFFFFF", u"lyFFFFFFF0"},
+     {false, false, -1, -16}},
+};
+
+TEST(LayerSelection, Table) {
+    for (const auto& c : kSelectionCases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        A::w_FlgLGrp(d) = c.before.flgLGrp;
+        A::w_FlgLay(d) = c.before.flgLay;
+        A::w_LGrp(d) = c.before.lgrp;
+        A::w_Lay(d) = c.before.lay;
+        for (auto [kind, value] : c.calls)
+            kind == 'g' ? d.S_LGrp(value) : d.S_Lay(value);
+        EXPECT_EQ(BufferLines(d), c.lines);
+        EXPECT_EQ(A::w_FlgLGrp(d), c.after.flgLGrp);
+        EXPECT_EQ(A::w_FlgLay(d), c.after.flgLay);
+        EXPECT_EQ(A::w_LGrp(d), c.after.lgrp);
+        EXPECT_EQ(A::w_Lay(d), c.after.lay);
+    }
+}
+
+// ---- Send state reset -----------------------------------------------------------------------
+
+bool& (*const kForceFlags[])(TJGdata&) = {A::w_FlgLGrp, A::w_FlgLay, A::w_FlgCol, A::w_FlgLtp,
+                                          A::w_FlgWid,  A::w_FlgMjs, A::w_FlgMbs, A::w_FlgFont,
+                                          A::w_FlgPCol, A::w_FlgSCol};
+
+TEST(SendStateReset, InitRaisesEveryFlagAndResetsValuesOnly) {
+    TJGdata d;
+    for (auto flag : kForceFlags) {
+        flag(d) = false;
+    }
+    A::w_LGrp(d) = 4, A::w_Lay(d) = 5, A::w_Col(d) = 6, A::w_Ltp(d) = 7, A::w_Wid(d) = 8;
+    A::w_Mjs(d) = 0, A::w_MjsW(d) = 9, A::w_MjsH(d) = 9, A::w_MjsD(d) = 9, A::w_MjsC(d) = 9;
+    A::w_Mbs(d) = 3, A::w_Font(d) = u"Arial", A::w_PtCol(d) = 4, A::w_SlCol(d) = 255;
+    A::w_IPNo(d) = 2, A::w_Attr(d) = 3, A::w_CrvNo(d) = 4, A::w_CrvFl(d) = true;
+    A::w_DimFl(d) = true;
+    d.SendMem(u"kept");
+    d.S_PLineSet(0, 0, 1, 1);
+
+    d.S_Init();
+
+    for (auto flag : kForceFlags) {
+        EXPECT_TRUE(flag(d));
+    }
+    EXPECT_EQ(A::w_LGrp(d), 0);
+    EXPECT_EQ(A::w_Lay(d), 0);
+    EXPECT_EQ(A::w_Col(d), 1);
+    EXPECT_EQ(A::w_Ltp(d), 1);
+    EXPECT_EQ(A::w_Wid(d), 0);
+    EXPECT_EQ(A::w_Mjs(d), 1);
+    EXPECT_EQ(A::w_MjsW(d), 2.0);
+    EXPECT_EQ(A::w_MjsH(d), 2.0);
+    EXPECT_EQ(A::w_MjsD(d), 0.0);
+    EXPECT_EQ(A::w_MjsC(d), 1);
+    EXPECT_EQ(A::w_Mbs(d), 0);
+    EXPECT_EQ(A::w_Font(d), u"<ＭＳ ゴシック>");
+    EXPECT_EQ(A::w_PtCol(d), 1);
+    EXPECT_EQ(A::w_SlCol(d), 0);
+    // Left alone: the reader's per-entity state and both buffers.
+    EXPECT_EQ(A::w_IPNo(d), 2);
+    EXPECT_EQ(A::w_Attr(d), 3);
+    EXPECT_EQ(A::w_CrvNo(d), 4);
+    EXPECT_TRUE(A::w_CrvFl(d));
+    EXPECT_TRUE(A::w_DimFl(d));
+    EXPECT_EQ(BufferLines(d), Lines{u"kept"});
+    EXPECT_EQ(d.t_PLineN, 1);
+}
+
+// ---- Command buffer -------------------------------------------------------------------------
+
+TEST(CommandBuffer, GrowsInStepsOfThousandKeepingEveryLine) {
+    TJGdata d;
+    EXPECT_EQ(d.t_Mem.size(), 0u);
+    d.SendMem(u"0");
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    for (int i = 1; i < 1000; ++i)
+        d.SendMem(MyIntToStr(i));
+    EXPECT_EQ(d.t_MemN, 1000);
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    d.SendMem(u"1000");
+    EXPECT_EQ(d.t_MemN, 1001);
+    EXPECT_EQ(d.t_Mem.size(), 2000u);
+    for (int i = 0; i <= 1000; ++i)
+        ASSERT_EQ(d.t_Mem[i], MyIntToStr(i)) << i;
+}
+
+TEST(CommandBuffer, StopExchangeReleasesTheBuffer) {
+    TJGdata d;
+    for (int i = 0; i < 1500; ++i)
+        d.SendMem(u"x");
+    d.StopExchange();
+    EXPECT_EQ(d.t_MemN, 0);
+    EXPECT_EQ(d.t_Mem.capacity(), 0u);
+    d.SendMem(u"again");
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    EXPECT_EQ(BufferLines(d), Lines{u"again"});
+}
+
+TEST(CommandBuffer, CommentPrefix) {
+    TJGdata d;
+    d.S_Comment(u"");
+    d.S_Comment(u"note 1");
+    EXPECT_EQ(BufferLines(d), (Lines{u"h#", u"h#note 1"}));
+}
+
+// ---- Writer ---------------------------------------------------------------------------------
+
+// The ANSI code page is pinned to Shift-JIS unless a test pins another.
+class WriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override { platform::testing::PinAnsiCodePage(932); }
+    void TearDown() override {
+        platform::testing::PinAnsiCodePage(0);
+        platform::testing::FailWritesAfter(-1);
+    }
+    // Saves the buffer and returns the file's bytes.
+    std::string Save() {
+        EXPECT_TRUE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
+        return dir.read("JWC_TEMP.TXT");
+    }
+    bool Exists(const char* name) const { return std::filesystem::exists(dir.path() / name); }
+
+    TJGdata d;
+    TempDir dir;
+};
+
+struct LayoutCase {
+    const char* name;
+    Lines entries;
+    std::string text;  // the file after its byte-order mark
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"EmptyBufferWritesHq", {}, "hq\r\n"},
+    {"HeaderJoinsItsText", {u"cs 1 2 3 4 \"", u"A B", u"z1"}, "cs 1 2 3 4 \"A B\r\nz1\r\n"},
+    {"JoinedTextIsNotExaminedAgain",
+     {u"ch 0 0 1 0 \"", u"quote \"", u"next"},
+     "ch 0 0 1 0 \"quote \"\r\nnext\r\n"},
+    {"QuoteWithoutBlankJoinsNothing", {u"cn\"$Name\"", u"z1"}, "cn\"$Name\"\r\nz1\r\n"},
+    {"HeaderAtTheEndStandsAlone", {u"pt 1 2", u"ch 0 0 1 0 \""}, "pt 1 2\r\nch 0 0 1 0 \"\r\n"},
+    {"LineBreaksAndNulBecomeBlanks",
+     {u"h#a\rb\nc\r\nd", std::u16string(u"e\0f", 3)},
+     "h#a b c  d\r\ne f\r\n"},
+    {"LineBreakInsideJoinedText", {u"ch 0 0 1 0 \"", u"one\r\nlg0"}, "ch 0 0 1 0 \"one  lg0\r\n"},
+};
+
+TEST_F(WriterTest, LineLayout) {
+    for (const auto& c : kLayoutCases) {
+        SCOPED_TRACE(c.name);
+        d.StopExchange();
+        d.MojiCode = true;
+        Append(d, c.entries);
+        EXPECT_EQ(Save(), kByteOrderMark + c.text);
+    }
+}
+
+TEST_F(WriterTest, ClearingJobByteForByte) {
+    RunClearingJob(d);
+    EXPECT_EQ(d.t_MemN, 546);
+    const std::string expected = ReadTestData("writer_clearing_job.txt");
+    EXPECT_EQ(Save(), expected);
+    d.MojiCode = true;
+    EXPECT_EQ(Save(), kByteOrderMark + expected);
+}
+
+TEST_F(WriterTest, SavingKeepsTheBuffer) {
+    Append(d, {u"lg1", u"ly2"});
+    EXPECT_EQ(Save(), "lg1\r\nly2\r\n");
+    EXPECT_EQ(Save(), "lg1\r\nly2\r\n");
+    EXPECT_EQ(BufferLines(d), (Lines{u"lg1", u"ly2"}));
+}
+
+TEST_F(WriterTest, StopExchangeThenSaveWritesHq) {
+    Append(d, {u"lg1", u"ly2"});
+    d.StopExchange();
+    EXPECT_EQ(Save(), "hq\r\n");
+}
+
+TEST_F(WriterTest, CountBeyondTheStoredLinesWritesOnlyThoseLines) {
+    d.SendMem(u"lg1");
+    d.t_MemN = 5000;  // a public field set out of step with the buffer
+    std::string expected = "lg1\r\n";
+    for (int i = 1; i < 1000; ++i)
+        expected += "\r\n";  // the spare, empty entries
+    EXPECT_EQ(Save(), expected);
+}
+
+// ---- Encodings ------------------------------------------------------------------------------
+
+const Lines kJapanese = {u"lgn", u"ch 0 0 1 0 \"", u"レイヤ名 ก"};
+
+TEST_F(WriterTest, AnsiCodePage932) {
+    Append(d, kJapanese);
+    // The Thai letter has no Shift-JIS form and becomes a question mark.
+    EXPECT_EQ(Save(), "lgn\r\nch 0 0 1 0 \"\x83\x8C\x83\x43\x83\x84\x96\xBC ?\r\n");
+}
+
+TEST_F(WriterTest, Utf8WithByteOrderMarkWhenReadSo) {
+    d.MojiCode = true;
+    Append(d, kJapanese);
+    EXPECT_EQ(Save(), kByteOrderMark +
+                          "lgn\r\nch 0 0 1 0 \"\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE5\x90\x8D "
+                          "\xE0\xB8\x81\r\n");
+}
+
+TEST_F(WriterTest, AnsiCodePageUtf8GetsByteOrderMark) {
+    platform::testing::PinAnsiCodePage(65001);
+    Append(d, kJapanese);
+    EXPECT_EQ(Save(), kByteOrderMark +
+                          "lgn\r\nch 0 0 1 0 \"\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE5\x90\x8D "
+                          "\xE0\xB8\x81\r\n");
+}
+
+// ---- Failures -------------------------------------------------------------------------------
+
+TEST_F(WriterTest, WriteFailingMidwayLeavesNoFile) {
+    RunClearingJob(d);
+    for (bool existedBefore : {false, true}) {
+        SCOPED_TRACE(existedBefore ? "file existed" : "new file");
+        if (existedBefore) dir.write("JWC_TEMP.TXT", "host's drawing\r\n");
+        platform::testing::FailWritesAfter(100);
+        EXPECT_FALSE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
+        EXPECT_FALSE(Exists("JWC_TEMP.TXT"));
+        EXPECT_EQ(d.t_MemN, 546);
+    }
+}
+
+TEST_F(WriterTest, MissingFolderFails) {
+    d.SendMem(u"lg0");
+    EXPECT_FALSE(d.SaveTempFile(dir.file("missing/JWC_TEMP.TXT")));
+    EXPECT_FALSE(Exists("missing"));
+}
+
+TEST_F(WriterTest, FolderInTheWayIsNotRemoved) {
+    std::filesystem::create_directory(dir.path() / "JWC_TEMP.TXT");
+    d.SendMem(u"lg0");
+    EXPECT_FALSE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "JWC_TEMP.TXT"));
+}
