@@ -1,1 +1,604 @@
+// Entity replay: the lines each kind is written with, with and without the overrides, the order
+// of polyline runs, Escape, and the final layer selection.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exchange/Exchange.h"
+#include "platform/Platform.h"
+#include "support/BufferLines.h"
+#include "support/TJGdataTestAccess.h"
+#include "util/MyFunc.h"
+
+using A = TJGdataTestAccess;
+using Lines = std::vector<std::u16string>;
+
+namespace {
+
+struct Args {
+    int a1, a2, a3, a4, a5, a6, a7, a8;
+};
+
+constexpr Args kKeep{-1, -1, -1, -1, -1, -1, -1, -1};
+// Every override replaces: layer group 7, layer 8, colour 6, line type 3, width 9, text colour
+// 4, "cc" value 2, solid RGB 65280 (unused while a3 is not 10).
+constexpr Args kReplace{7, 8, 6, 3, 9, 4, 2, 65280};
+
+// Replays into an empty buffer from a reset send state.
+Lines Replay(TJGdata& d, bool grouped, const Args& a) {
+    d.StopExchange();
+    d.S_Init();
+    if (grouped) {
+        d.S_EntAllp(a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
+    } else {
+        d.S_EntAll(a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
+    }
+    return BufferLines(d);
+}
+
+// Holds Escape down from the nth question on (1 is the first) and counts the questions.
+class EscapeFrom {
+  public:
+    explicit EscapeFrom(int n) : n_(n) {
+        platform::testing::SetEscKeyQuery([this] { return ++asked_ >= n_; });
+    }
+    ~EscapeFrom() { platform::testing::SetEscKeyQuery({}); }
+    EscapeFrom(const EscapeFrom&) = delete;
+    EscapeFrom& operator=(const EscapeFrom&) = delete;
+    int asked() const { return asked_; }
+
+  private:
+    int n_;
+    int asked_ = 0;
+};
+
+// Layer group 2, layer 3, pen colour 5, line type 2, width 4, point colour 7, mark "z1"; the free
+// text style 3, 4, 0.5 with colour 6, "cc" value 5, a font with a blank.
+void SetAttributes(TJGdata& d) {
+    d.WidF = true;  // widths are written only to a host that reported one
+    d.A_LGrp(2);
+    d.A_Lay(3);
+    d.A_Col(5, 0);
+    d.A_Ltp(2, 0);
+    d.A_Wid(4);
+    d.A_PCol(7, 0);
+    d.A_Attr(1);
+    d.A_Mjs(0, 3, 4, 0.5, 6, 0);
+    d.A_Mbs(5);
+    d.A_Font(u"ＭＳ 明朝");
+    d.A_SCol(255);
+}
+
+struct KindCase {
+    const char* name;
+    std::function<void(TJGdata&)> add;
+    Lines keep;     // all eight arguments -1
+    Lines replace;  // kReplace
+};
+
+const std::vector<KindCase> kKindCases = {
+    {"Line",
+     [](TJGdata& d) { d.A_Line(0, 0, 10, 0); },
+     {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"0 0 10 0", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"z1", u"0 0 10 0", u"lg0", u"ly0"}},
+    {"Circle",
+     [](TJGdata& d) { d.A_Circle(1, 2, 3); },
+     {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"z1", u"ci 1 2 3", u"lg0", u"ly0"}},
+    {"Arc",
+     [](TJGdata& d) { d.A_Arc(1, 2, 3, 0, 90, 0.5, 10); },
+     {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3 0 90 0.5 10", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"z1", u"ci 1 2 3 0 90 0.5 10", u"lg0", u"ly0"}},
+    {"Text",
+     [](TJGdata& d) { d.A_Text(1, 1, 2, 3, 0, u" a 壁 "); },
+     {u"lg2", u"ly3", u"cn0 3 4 0.5 6", u"cc5", u"cn\"$ＭＳ 明朝", u"z1", u"cv 1 2 3 0 \"",
+      u" a 壁 ", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"cn0 3 4 0.5 4", u"cc2", u"cn\"$ＭＳ 明朝", u"z1", u"cv 1 2 3 0 \"",
+      u" a 壁 ", u"lg0", u"ly0"}},
+    {"Point",
+     [](TJGdata& d) { d.A_Ten(1, 2); },
+     {u"lg2", u"ly3", u"pn7", u"lw4", u"z1", u"pt 1 2", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"pn6", u"lw9", u"z1", u"pt 1 2", u"lg0", u"ly0"}},
+    {"Mark",
+     [](TJGdata& d) { d.A_Mark(1, 2, 1.5, 30, 3); },
+     {u"lg2", u"ly3", u"pn7", u"lw4", u"z1", u"pt 1 2 1.5 30 3", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"pn6", u"lw9", u"z1", u"pt 1 2 1.5 30 3", u"lg0", u"ly0"}},
+    {"Dimension",
+     [](TJGdata& d) { d.A_Dim(0, 0, 3, 4, 0, -5, 1, 0, u""); },
+     {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"cn0 3 4 0.5 6", u"cc5", u"cn\"$ＭＳ 明朝", u"z1",
+      u"msg", u"0 0 3 4", u"cs 0 -5 1 0 \"", u"5", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"cn0 3 4 0.5 4", u"cc2", u"cn\"$ＭＳ 明朝", u"z1",
+      u"msg", u"0 0 3 4", u"cs 0 -5 1 0 \"", u"5", u"lg0", u"ly0"}},
+    {"Solid2",
+     [](TJGdata& d) { d.A_Solid2(0, 0, 1, 1); },
+     {u"lg2", u"ly3", u"lc5", u"lw4", u"z1", u"sl 0 0 1 1", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"lw9", u"z1", u"sl 0 0 1 1", u"lg0", u"ly0"}},
+    {"Solid3",
+     [](TJGdata& d) { d.A_Solid3(0, 0, 1, 0, 1, 1); },
+     {u"lg2", u"ly3", u"lc5", u"z1", u"sl 0 0 1 0 1 1", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"z1", u"sl 0 0 1 0 1 1", u"lg0", u"ly0"}},
+    {"Solid4",
+     [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
+     {u"lg2", u"ly3", u"lc5", u"z1", u"sl 0 0 1 0 1 1 0 1", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"z1", u"sl 0 0 1 0 1 1 0 1", u"lg0", u"ly0"}},
+    {"SolidC",
+     [](TJGdata& d) { d.A_SolidC(0, 0, 5, 1, 0, 0, 360, 100); },
+     {u"lg2", u"ly3", u"lc5", u"z1", u"sc 0 0 5 1 0 0 360 100", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"z1", u"sc 0 0 5 1 0 0 360 100", u"lg0", u"ly0"}},
+    {"SolidE",
+     [](TJGdata& d) { d.A_SolidD(0, 0, 5, 1, 0, 0, 360, 0); },
+     {u"lg2", u"ly3", u"lc5", u"lw4", u"z1", u"se 0 0 5 1 0 0 360 0", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"lw9", u"z1", u"se 0 0 5 1 0 0 360 0", u"lg0", u"ly0"}},
+    {"SolidO",
+     [](TJGdata& d) { d.A_SolidO(0, 0, 5, 1, 0, 0, 360, 2); },
+     {u"lg2", u"ly3", u"lc5", u"z1", u"so 0 0 5 1 0 0 360 2", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"z1", u"so 0 0 5 1 0 0 360 2", u"lg0", u"ly0"}},
+    {"SolidG",
+     [](TJGdata& d) { d.A_SolidG(0, 0, 5, 1, 0, 0, 360, 2); },
+     {u"lg2", u"ly3", u"lc5", u"z1", u"sg 0 0 5 1 0 0 360 2", u"lg0", u"ly0"},
+     {u"lg7", u"ly8", u"lc6", u"z1", u"sg 0 0 5 1 0 0 360 2", u"lg0", u"ly0"}},
+};
+
+}  // namespace
+
+// Each kind with its own attributes and with every override; the overrides a kind does not use
+// leave no trace. Both methods write a single entity the same way.
+TEST(ReplayKinds, OwnAttributesAndOverrides) {
+    for (const auto& c : kKindCases) {
+        for (const bool grouped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (grouped ? " grouped" : " plain"));
+            TJGdata d;
+            SetAttributes(d);
+            c.add(d);
+            ASSERT_EQ(d.EntN, 1);
+            EXPECT_EQ(Replay(d, grouped, kKeep), c.keep);
+            EXPECT_EQ(Replay(d, grouped, kReplace), c.replace);
+        }
+    }
+}
+
+// a1 and a2 replace only from 0 to 15; a3 to a5 keep only for exactly -1.
+TEST(ReplayKinds, OverrideRanges) {
+    struct Case {
+        const char* name;
+        Args args;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"GroupAndLayer16Keep",
+         {16, 16, -1, -1, -1, -1, -1, -1},
+         {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"0 0 1 0", u"lg0", u"ly0"}},
+        {"GroupAndLayerBelowZeroKeep",
+         {-5, INT_MIN, -1, -1, -1, -1, -1, -1},
+         {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"0 0 1 0", u"lg0", u"ly0"}},
+        {"GroupAndLayerZeroReplace",
+         {0, 0, -1, -1, -1, -1, -1, -1},
+         {u"lg0", u"ly0", u"lc5", u"lt2", u"lw4", u"0 0 1 0"}},
+        {"GroupAndLayer15Replace",
+         {15, 15, -1, -1, -1, -1, -1, -1},
+         {u"lgF", u"lyF", u"lc5", u"lt2", u"lw4", u"0 0 1 0", u"lg0", u"ly0"}},
+        {"MinusTwoReplaces",
+         {-1, -1, -2, -2, -2, -1, -1, -1},
+         {u"lg2", u"ly3", u"lc-2", u"lt-2", u"lw0", u"0 0 1 0", u"lg0", u"ly0"}},
+        {"ZeroReplaces",
+         {-1, -1, 0, 0, 0, -1, -1, -1},
+         {u"lg2", u"ly3", u"lc0", u"lt0", u"lw0", u"0 0 1 0", u"lg0", u"ly0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        SetAttributes(d);
+        d.A_Attr(0);
+        d.A_Line(0, 0, 1, 0);
+        EXPECT_EQ(Replay(d, false, c.args), c.lines);
+    }
+}
+
+// The solid colour: a kept colour 10 is the solid's own RGB value, any other kept colour a pen
+// colour; a3 = 10 gives the RGB value of a8, any other a3 a pen colour.
+TEST(ReplaySolidColour, FromA3AndA8) {
+    struct Case {
+        const char* name;
+        int ownCol;
+        int a3;
+        int a8;
+        std::u16string colourLine;
+    };
+    const Case cases[] = {
+        {"OwnRgb", 10, -1, 65280, u"lc10 255"},     {"OwnPen", 5, -1, 65280, u"lc5"},
+        {"RgbFromA8", 5, 10, 65280, u"lc10 65280"}, {"RgbFromA8OverOwn", 10, 10, 0, u"lc10 0"},
+        {"A8OutOfRange", 5, 10, -5, u"lc10 0"},     {"PenFromA3", 10, 6, 65280, u"lc6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        SetAttributes(d);
+        d.A_Attr(0);
+        d.A_Col(c.ownCol, 0);
+        d.A_Solid3(0, 0, 1, 0, 1, 1);
+        const Lines expected = {u"lg2", u"ly3", c.colourLine, u"sl 0 0 1 0 1 1", u"lg0", u"ly0"};
+        EXPECT_EQ(Replay(d, false, {-1, -1, c.a3, -1, -1, -1, -1, c.a8}), expected);
+    }
+}
+
+// With a3 = 10 the solid gets the RGB value and the line the pen colour 10, which the solid's
+// "lc10 " line then already stands for.
+TEST(ReplaySolidColour, LineAndSolidInOneReplay) {
+    TJGdata d;
+    SetAttributes(d);
+    d.A_Attr(0);
+    d.A_Line(0, 0, 1, 0);
+    d.A_Solid2(0, 0, 1, 1);
+    d.A_Line(0, 0, 2, 0);
+    const Lines expected = {u"lg2",      u"ly3",        u"lc10",    u"lt2", u"lw4", u"0 0 1 0",
+                            u"lc10 255", u"sl 0 0 1 1", u"0 0 2 0", u"lg0", u"ly0"};
+    EXPECT_EQ(Replay(d, false, {-1, -1, 10, -1, -1, -1, -1, 255}), expected);
+}
+
+// A text colour in a6 writes every text, also one of a predefined style, in the free style with
+// its own sizes; dimension texts too.
+TEST(ReplayText, A6SwitchesToFreeStyle) {
+    TJGdata d;
+    SetAttributes(d);
+    d.A_Attr(0);
+    d.Mojisyu[3] = {4, 5, 1, 6};
+    d.A_Mjs(3, 0, 0, 0, 0, 0);
+    d.A_Text(0, 0, 0, 1, 0, u"a");
+    d.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, u"b");
+    const Lines keep = {u"lg2", u"ly3", u"cn3", u"cc5", u"cn\"$ＭＳ 明朝", u"ch 0 0 1 0 \"", u"a",
+                        u"lc5", u"lt2", u"lw4", u"msg", u"0 0 1 0",        u"cs 0 0 1 0 \"", u"b",
+                        u"lg0", u"ly0"};
+    EXPECT_EQ(Replay(d, false, kKeep), keep);
+    const Lines free = {
+        u"lg2", u"ly3", u"cn0 4 5 1 5", u"cc5", u"cn\"$ＭＳ 明朝", u"ch 0 0 1 0 \"", u"a",
+        u"lc5", u"lt2", u"lw4",         u"msg", u"0 0 1 0",        u"cs 0 0 1 0 \"", u"b",
+        u"lg0", u"ly0"};
+    EXPECT_EQ(Replay(d, false, {-1, -1, -1, -1, -1, 5, -1, -1}), free);
+}
+
+// The marks come from each record, whatever the overrides, and are written for every entity.
+TEST(ReplayKinds, MarksFromTheRecord) {
+    TJGdata d;
+    SetAttributes(d);
+    d.A_Attr(24);
+    d.A_Ten(0, 0);
+    d.A_Ten(1, 1);
+    d.A_Attr(0);
+    d.A_Ten(2, 2);
+    const Lines expected = {u"lg7", u"ly8",    u"pn6",    u"lw9", u"z5", u"pt 0 0",
+                            u"z5",  u"pt 1 1", u"pt 2 2", u"lg0", u"ly0"};
+    EXPECT_EQ(Replay(d, false, kReplace), expected);
+}
+
+// The replay starts from the send state it finds: what the caller already sent is not repeated.
+TEST(ReplayState, ContinuesFromTheSendState) {
+    TJGdata d;
+    SetAttributes(d);
+    d.A_Attr(0);
+    d.A_Line(0, 0, 1, 0);
+    d.S_Init();
+    d.S_LGrp(2);
+    d.S_Lay(3);
+    d.S_Col(5, 0);
+    d.StopExchange();
+    d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    const Lines expected = {u"lt2", u"lw4", u"0 0 1 0", u"lg0", u"ly0"};
+    EXPECT_EQ(BufferLines(d), expected);
+}
+
+TEST(ReplayState, NoEntities) {
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        TJGdata d;
+        d.Zusun = true;
+        d.CurLGrp = 1;
+        EXPECT_EQ(Replay(d, grouped, kKeep), (Lines{u"bz", u"lg1", u"ly0"}));
+        // Without S_Init the final selection finds both already in effect.
+        d.StopExchange();
+        d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        EXPECT_EQ(BufferLines(d), (Lines{u"bz"}));
+    }
+}
+
+// Block inserts, kind 0, codes outside 1 to 15 and entries that point outside their array are
+// skipped; the order list and the arrays are left as they were. The file made layer group 1,
+// layer 1 the host's current ones, so the final selection adds nothing.
+TEST(ReplayState, SkippedEntries) {
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        TJGdata d;
+        A::ReadTempLines(d, {u"lg1", u"ly1", u"BL 1 2 door", u"ci 0 0 5"});
+        for (const TEntNo e : {TEntNo{0, 0}, TEntNo{16, 0}, TEntNo{-1, 0}, TEntNo{2, 1},
+                               TEntNo{2, -1}, TEntNo{1, 0}}) {
+            A::AddEntNo(d, e.yn, e.no);
+        }
+        const Lines expected = {u"lg1", u"ly1", u"lc1", u"lt1", u"ci 0 0 5"};
+        EXPECT_EQ(Replay(d, grouped, kKeep), expected);
+        EXPECT_EQ(d.EntN, 8);
+        EXPECT_EQ(d.EntBlkN, 1);
+    }
+}
+
+namespace {
+
+// Lines of polyline runs with the same attributes everywhere: run numbers in order, 0 for a line
+// on its own, and a circle for any negative number other than -1 (a line with CrvNo -1 is on its
+// own too).
+void AddRunDrawing(TJGdata& d, const std::vector<int>& runs) {
+    SetAttributes(d);
+    d.A_Attr(0);
+    double y = 0;
+    for (const int run : runs) {
+        if (run < -1) {
+            d.A_Circle(0, 0, 1);
+            continue;
+        }
+        d.A_Line(0, y, 1, y);
+        d.EntLine[d.EntLineN - 1].CrvNo = run;
+        ++y;
+    }
+}
+
+const Lines kHead = {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4"};
+
+Lines WithHeadAndTail(const Lines& body) {
+    Lines lines = kHead;
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back(u"lg0");
+    lines.push_back(u"ly0");
+    return lines;
+}
+
+}  // namespace
+
+TEST(ReplayRuns, Grouping) {
+    struct Case {
+        const char* name;
+        std::vector<int> runs;
+        Lines grouped;
+        Lines plain;
+    };
+    const Case cases[] = {
+        {"CircleBetweenTwoLinesOfRun3",
+         {3, -2, 3},
+         {u"ci 0 0 1", u"pl", u"0 0 1 0", u"0 1 1 1", u"#"},
+         {u"0 0 1 0", u"ci 0 0 1", u"0 1 1 1"}},
+        {"Runs2And5Only",
+         {5, 2, 5, 2},
+         {u"pl", u"0 1 1 1", u"0 3 1 3", u"#", u"pl", u"0 0 1 0", u"0 2 1 2", u"#"},
+         {u"0 0 1 0", u"0 1 1 1", u"0 2 1 2", u"0 3 1 3"}},
+        {"RunOfOneLine", {1}, {u"pl", u"0 0 1 0", u"#"}, {u"0 0 1 0"}},
+        {"LinesOnTheirOwnFirst",
+         {1, 0, 1, -1},
+         {u"0 1 1 1", u"0 3 1 3", u"pl", u"0 0 1 0", u"0 2 1 2", u"#"},
+         {u"0 0 1 0", u"0 1 1 1", u"0 2 1 2", u"0 3 1 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        AddRunDrawing(d, c.runs);
+        EXPECT_EQ(Replay(d, true, kKeep), WithHeadAndTail(c.grouped));
+        EXPECT_EQ(Replay(d, false, kKeep), WithHeadAndTail(c.plain));
+    }
+}
+
+// The attribute lines of a run's first line come before the polyline start, those of the
+// following lines inside the polyline, before each line.
+TEST(ReplayRuns, AttributeLinesAroundTheStart) {
+    TJGdata d;
+    AddRunDrawing(d, {1});
+    d.A_Col(6, 0);
+    d.A_Attr(2);
+    d.A_Line(0, 5, 1, 5);
+    d.EntLine[1].CrvNo = 1;
+    const Lines expected = WithHeadAndTail({u"pl", u"0 0 1 0", u"lc6", u"z2", u"0 5 1 5", u"#"});
+    EXPECT_EQ(Replay(d, true, kKeep), expected);
+}
+
+// Escape is asked at every hundredth order position of the main pass, and once for every run
+// number from 1 to the highest in the grouping pass.
+TEST(ReplayEscape, PollPositions) {
+    struct Case {
+        const char* name;
+        int circles;
+        std::vector<int> runs;
+        int askedPlain;
+        int askedGrouped;
+    };
+    const Case cases[] = {
+        {"Empty", 0, {}, 0, 0},
+        {"Hundred", 100, {}, 1, 1},
+        {"HundredAndOne", 101, {}, 2, 2},
+        {"Runs2And5", 248, {5, 2}, 3, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        AddRunDrawing(d, c.runs);
+        for (int i = 0; i < c.circles; ++i)
+            d.A_Circle(i, 0, 1);
+        for (const bool grouped : {false, true}) {
+            EscapeFrom never(INT_MAX);
+            Replay(d, grouped, kKeep);
+            EXPECT_EQ(never.asked(), grouped ? c.askedGrouped : c.askedPlain);
+        }
+    }
+}
+
+// An abort empties the whole buffer, lines from before the replay included; the host's current
+// layer group and layer are selected again afterwards.
+TEST(ReplayEscape, AbortEmptiesTheBuffer) {
+    struct Case {
+        const char* name;
+        int circles;
+        std::vector<int> runs;
+        int escapeFrom;
+        bool grouped;
+        bool aborted;
+    };
+    const Case cases[] = {
+        {"HeldAtStart", 1, {}, 1, false, true},
+        {"HeldAtStartGrouped", 1, {}, 1, true, true},
+        {"HeldAtPosition100", 150, {}, 2, false, true},
+        {"HeldAtPosition100Grouped", 150, {}, 2, true, true},
+        {"NotAskedAgainBefore100", 100, {}, 2, false, false},
+        {"HeldAtRun2", 0, {1, 2, 3}, 3, true, true},
+        {"ReleasedBeforeGroupingPass", 0, {1, 2, 3}, 5, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        AddRunDrawing(d, c.runs);
+        for (int i = 0; i < c.circles; ++i)
+            d.A_Circle(i, 0, 1);
+        d.CurLGrp = 4;
+        d.CurLay = 5;
+        d.S_Init();
+        d.SendMem(u"h#before");
+        EscapeFrom escape(c.escapeFrom);
+        if (c.grouped) {
+            d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        } else {
+            d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+        }
+        const Lines lines = BufferLines(d);
+        if (c.aborted) {
+            EXPECT_EQ(lines, (Lines{u"lg4", u"ly5"}));
+        } else {
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines.front(), u"h#before");
+            EXPECT_EQ(lines[lines.size() - 3], c.grouped ? u"#" : u"ci 99 0 1");
+        }
+    }
+}
+
+// After an abort the final selection writes only what differs from the send state.
+TEST(ReplayEscape, FinalSelectionFollowsTheSendState) {
+    TJGdata d;
+    AddRunDrawing(d, {0});
+    d.CurLGrp = 2;
+    d.CurLay = 5;
+    d.S_Init();
+    d.S_LGrp(2);
+    d.S_Lay(3);
+    EscapeFrom escape(1);
+    d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_EQ(BufferLines(d), (Lines{u"ly5"}));
+}
+
+namespace {
+
+bool IsLineOfRun(const TJGdata& d, int pos, int run) {
+    const TEntNo& e = d.EntNo[pos];
+    return e.yn == 1 && d.EntLine[e.no].CrvNo == run;
+}
+
+// The grouping replay as plainly as it can be put: the main pass, then for every run number the
+// whole order list scanned, and from each line of the run a forward search for the next one.
+void PlainGroupedReplay(TJGdata& d, const Args& a) {
+    if (d.Zusun) d.SendMem(u"bz");
+    bool aborted = false;
+    int highest = 0;
+    for (int i = 0; i < d.EntN; ++i) {
+        if (i % 100 == 0 && MyEscKey()) {
+            aborted = true;
+            break;
+        }
+        const TEntNo e = d.EntNo[i];
+        if (e.yn == 1 && d.EntLine[e.no].CrvNo > 0) {
+            highest = std::max(highest, d.EntLine[e.no].CrvNo);
+        } else if (e.yn == 1) {
+            int c = 0;
+            A::S_EntLinep(d, e.no, i, c, a.a1, a.a2, a.a3, a.a4, a.a5);
+        } else {
+            A::S_EntEntry(d, e, a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
+        }
+    }
+    for (int j = 1; !aborted && j <= highest; ++j) {
+        if (MyEscKey()) {
+            aborted = true;
+            break;
+        }
+        int c = 0;
+        for (int i = 0; i < d.EntN; ++i) {
+            if (!IsLineOfRun(d, i, j)) continue;
+            int k = i + 1;
+            while (k < d.EntN && !IsLineOfRun(d, k, j))
+                ++k;
+            const int p = k < d.EntN ? k - 1 : d.EntN + 1;
+            A::S_EntLinep(d, d.EntNo[i].no, p, c, a.a1, a.a2, a.a3, a.a4, a.a5);
+        }
+    }
+    if (aborted) d.StopExchange();
+    d.S_LGrp(d.CurLGrp);
+    d.S_Lay(d.CurLay);
+}
+
+// A drawing of up to 400 entries: lines of runs 1 to 9 (some numbers unused), lines on their own,
+// other kinds, block inserts; attributes from small sets so that some repeat and some change
+// inside a run.
+void AddRandomDrawing(TJGdata& d, std::mt19937& rng) {
+    auto pick = [&rng](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    d.WidF = pick(0, 1) == 1;
+    d.Zusun = pick(0, 1) == 1;
+    d.CurLGrp = pick(0, 2);
+    const int n = pick(0, 400);
+    for (int i = 0; i < n; ++i) {
+        d.A_LGrp(pick(0, 1));
+        d.A_Lay(pick(0, 1));
+        d.A_Col(pick(0, 3) == 0 ? 10 : pick(1, 2), 0);
+        d.A_Ltp(pick(1, 2), 0);
+        d.A_Wid(pick(0, 1));
+        d.A_Attr(pick(0, 4) == 0 ? 3 : 0);
+        const int kind = pick(0, 9);
+        if (kind < 6) {
+            d.A_Line(i, 0, i, 1);
+            d.EntLine[d.EntLineN - 1].CrvNo = pick(-1, 9);
+        } else if (kind == 6) {
+            d.A_Circle(i, 0, 1);
+        } else if (kind == 7) {
+            d.A_Text(0, i, 0, 1, 0, u"t");
+        } else if (kind == 8) {
+            d.A_Solid2(i, 0, i, 1);
+        } else {
+            A::AddEntNo(d, 8, 0);
+        }
+    }
+}
+
+}  // namespace
+
+// The grouping pass sorts the run lines once instead of scanning the order list once per run
+// number; on random drawings, with random overrides and Escape pressed at random questions, it
+// writes exactly what the plain scan writes.
+TEST(ReplayRuns, SameAsPlainScanOnRandomDrawings) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        TJGdata d;
+        AddRandomDrawing(d, rng);
+        const Args a = rng() % 2 == 0 ? kKeep : kReplace;
+        const int escapeFrom = rng() % 3 == 0 ? static_cast<int>(rng() % 12) + 1 : INT_MAX;
+        Lines fast;
+        Lines plain;
+        {
+            EscapeFrom escape(escapeFrom);
+            fast = Replay(d, true, a);
+        }
+        d.StopExchange();
+        d.S_Init();
+        {
+            EscapeFrom escape(escapeFrom);
+            PlainGroupedReplay(d, a);
+        }
+        plain = BufferLines(d);
+        ASSERT_EQ(fast, plain);
+    }
+}
