@@ -1,0 +1,131 @@
+#include "app/Unit1.h"
+
+#include <vector>
+
+#include "app/PathNames.h"
+#include "app/Unit1Layout.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr char16_t kExchangeFile[] = u"JWC_TEMP.TXT";
+constexpr int kDefaultEdge = 50;
+constexpr int kLayerGroups = 16;
+constexpr int kLayersPerGroup = 16;
+
+// value in upper-case hexadecimal with exactly digits digits.
+std::u16string Hex(int value, int digits) {
+    std::u16string text(digits, u'0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[i] = u"0123456789ABCDEF"[value & 0xF];
+    return text;
+}
+
+// "[" + number in hexadecimal + "] " + name.
+std::u16string ListEntry(int number, int digits, const std::u16string& name) {
+    std::u16string entry(1, u'[');
+    entry += Hex(number, digits);
+    entry += u"] ";
+    entry += name;
+    return entry;
+}
+
+}  // namespace
+
+TForm1::TForm1(gui::Application& application, std::u16string exePath)
+    : Form(application.CreateForm(layout::kForm)),
+      Panel1(Form.AddPanel(layout::kPanel1)),
+      Label1(Panel1.AddLabel(layout::kLabel1, layout::kLabel1Text)),
+      Label2(Panel1.AddLabel(layout::kLabel2, layout::kLabel2Text)),
+      ListBox1(Panel1.AddListBox(layout::kListBox1)),
+      ListBox2(Panel1.AddListBox(layout::kListBox2)),
+      Panel2(Form.AddPanel(layout::kPanel2)),
+      Button1(Panel2.AddButton(layout::kButton1, layout::kButton1Text, gui::ButtonRole::Default)),
+      Button2(Panel2.AddButton(layout::kButton2, layout::kButton2Text, gui::ButtonRole::Cancel)),
+      exePath_(std::move(exePath)) {
+    Form.OnShow = [this] { FormShow(); };
+    Form.OnClose = [this] { FormClose(); };
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+}
+
+void TForm1::FormShow() {
+    AppPath = ExtractFilePath(exePath_);
+    DatFile = ChangeFileExt(exePath_, u".dat");
+    OpenDatFile();
+    OKflag = false;
+    JG = std::make_unique<TJGdata>();
+    // Always the executable's folder, never the current directory: the host puts the file there.
+    JG->OpenTempFile(AppPath + kExchangeFile);
+    ListBox1.Clear();
+    for (int i = 0; i < kLayerGroups; ++i)
+        ListBox1.Add(ListEntry(i, 1, JG->LGrpName[i]));
+    ListBox2.Clear();
+    for (int i = 0; i < kLayerGroups * kLayersPerGroup; ++i) {
+        ListBox2.Add(ListEntry(i, 2, JG->LayName[i]));
+    }
+    // Reading changed the send state; after the reset the first selections are always written.
+    JG->S_Init();
+}
+
+void TForm1::Button1Click() {
+    OKflag = true;
+    Form.Close();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    Form.Close();
+}
+
+void TForm1::FormClose() {
+    if (OKflag && JG) {
+        ClearLayerNames();
+        JG->SaveTempFile(AppPath + kExchangeFile);
+    }
+    JG.reset();
+    SaveDatFile();
+}
+
+// Selects every layer group and every layer in turn and gives each an empty name, then leaves
+// layer group 0, layer 0 selected in the host.
+void TForm1::ClearLayerNames() {
+    for (int group = 0; group < kLayerGroups; ++group) {
+        JG->S_LGrp(group);
+        JG->SendMem(u"lgn");
+        for (int layer = 0; layer < kLayersPerGroup; ++layer) {
+            JG->S_Lay(layer);
+            JG->SendMem(u"lyn");
+        }
+    }
+    JG->S_LGrp(0);
+    JG->S_Lay(0);
+}
+
+void TForm1::OpenDatFile() {
+    Form.SetLeft(kDefaultEdge);
+    Form.SetTop(kDefaultEdge);
+    if (!MyFileExists(DatFile)) return;
+    const auto loaded = platform::LoadTextFile(DatFile);
+    if (!loaded) return;
+    std::vector<std::u16string> lines;
+    platform::ForEachLine(loaded->text, [&lines](std::u16string_view line) {
+        if (lines.size() < 2) lines.emplace_back(line);
+    });
+    const int left = lines.size() > 0 ? MyStrToInt(lines[0]) : kDefaultEdge;
+    const int top = lines.size() > 1 ? MyStrToInt(lines[1]) : kDefaultEdge;
+    // A position where nothing of the window would show (a screen since removed, a damaged
+    // file) would leave it out of the user's reach.
+    if (!Form.IsOnScreen(left, top)) return;
+    Form.SetLeft(left);
+    Form.SetTop(top);
+}
+
+void TForm1::SaveDatFile() {
+    const std::u16string text =
+        MyIntToStr(Form.Left()) + u"\r\n" + MyIntToStr(Form.Top()) + u"\r\n";
+    if (platform::WriteWholeFile(DatFile, "\xEF\xBB\xBF" + platform::EncodeUtf8(text))) return;
+    // No half-written position: the next run then stands at the default place.
+    if (MyFileExists(DatFile)) MyDeleteFile(DatFile);
+}

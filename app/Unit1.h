@@ -1,0 +1,46 @@
+// The main window: lists the names of the drawing's layer groups and layers and, after OK,
+// answers the host with the job that gives every one of them an empty name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "exchange/Exchange.h"
+#include "gui/Gui.h"
+
+class TForm1 {
+  public:
+    // exePath: the full path of the running executable; the exchange file and the window
+    // position file lie beside it.
+    TForm1(gui::Application& application, std::u16string exePath);
+
+    // Event handlers, bound to the window in the constructor.
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void FormClose();
+
+    void OpenDatFile();
+    void SaveDatFile();
+
+    std::u16string AppPath;       // the executable's folder, ending with the path separator
+    std::u16string DatFile;       // the window position file
+    bool OKflag = false;          // the user pressed OK: the clearing job runs at close
+    std::unique_ptr<TJGdata> JG;  // the drawing, from the show event to the close event
+
+    // The controls in tab order; the window owns them.
+    gui::Form& Form;
+    gui::Panel& Panel1;
+    gui::Label& Label1;
+    gui::Label& Label2;
+    gui::ListBox& ListBox1;
+    gui::ListBox& ListBox2;
+    gui::Panel& Panel2;
+    gui::Button& Button1;
+    gui::Button& Button2;
+
+  private:
+    void ClearLayerNames();
+
+    std::u16string exePath_;
+};

@@ -1,0 +1,99 @@
+// A small window layer: an application object, a form with show and close events, panels,
+// labels, list boxes and push buttons. gui/win32 implements it on the Windows API; gui/memory
+// keeps everything in memory so that form logic runs in native tests.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gui {
+
+// A rectangle in pixels, relative to the parent's client area (the screen for a form).
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class ListBox {
+  public:
+    virtual ~ListBox() = default;
+    virtual void Clear() = 0;
+    virtual void Add(const std::u16string& item) = 0;
+};
+
+// Default: Enter presses it unless another button has the focus. Cancel: Escape presses it.
+enum class ButtonRole { Plain, Default, Cancel };
+
+class Button {
+  public:
+    virtual ~Button() = default;
+    // Called when the button is pressed: mouse, its role's key, its access key ("&" in the text).
+    std::function<void()> OnClick;
+};
+
+class Label {
+  public:
+    virtual ~Label() = default;
+};
+
+class Panel;
+
+// The form's client area or a panel. It owns the controls it creates; the order of creation is
+// the tab order.
+class Container {
+  public:
+    virtual ~Container() = default;
+    virtual Panel& AddPanel(const Bounds& bounds) = 0;
+    virtual Label& AddLabel(const Bounds& bounds, const std::u16string& text) = 0;
+    virtual ListBox& AddListBox(const Bounds& bounds) = 0;
+    virtual Button& AddButton(const Bounds& bounds, const std::u16string& text,
+                              ButtonRole role) = 0;
+};
+
+// A plain area in the form's colour that holds other controls.
+class Panel : public Container {};
+
+// What a form looks like: a fixed single border, a system menu and a minimise button.
+struct FormStyle {
+    std::u16string caption;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int color = 0;  // red + green * 256 + blue * 65536, for the form and its panels
+    std::u16string fontName;
+    int fontHeight = 0;  // character height in pixels, for every control
+};
+
+class Form : public Container {
+  public:
+    // Called once, right before the form becomes visible.
+    std::function<void()> OnShow;
+    // Called once when the form closes for any reason; the application then ends.
+    std::function<void()> OnClose;
+
+    // The outer edges of the window in screen pixels.
+    virtual int Left() const = 0;
+    virtual int Top() const = 0;
+    virtual void SetLeft(int left) = 0;
+    virtual void SetTop(int top) = 0;
+    // True when the window, with its outer top-left corner at left, top, would show at least a
+    // part of itself on one of the screens.
+    virtual bool IsOnScreen(int left, int top) const = 0;
+    virtual void Close() = 0;
+};
+
+class Application {
+  public:
+    virtual ~Application() = default;
+    virtual void Initialize() = 0;
+    // The main form, not a hidden application window, carries the task-bar button.
+    virtual void SetMainFormOnTaskBar(bool onTaskBar) = 0;
+    virtual void SetTitle(const std::u16string& title) = 0;
+    // The first form created is the main form. The application owns its forms.
+    virtual Form& CreateForm(const FormStyle& style) = 0;
+    // Shows the main form and runs until it has closed; answers the process exit code.
+    virtual int Run() = 0;
+};
+
+}  // namespace gui

@@ -1,0 +1,44 @@
+// A top-level window with a fixed single border, a system menu and a minimise button, that
+// behaves like a dialog box: Tab, Enter, Escape and access keys work through IsDialogMessage.
+#pragma once
+
+#include "gui/win32/Win32Controls.h"
+
+namespace gui::win32 {
+
+class Win32Form final : public Win32Container<Form> {
+  public:
+    // caption: the window's title; onTaskBar: the window always has its own task-bar button.
+    Win32Form(const FormStyle& style, const std::u16string& caption, bool onTaskBar);
+    ~Win32Form() override;
+
+    int Left() const override { return OuterRect().left; }
+    int Top() const override { return OuterRect().top; }
+    void SetLeft(int left) override { MoveTo(left, Top()); }
+    void SetTop(int top) override { MoveTo(Left(), top); }
+    bool IsOnScreen(int left, int top) const override;
+    // Closes like the close box does, once the current message is handled.
+    void Close() override { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+    // Fires OnShow, then shows the window.
+    void Show();
+    HWND Handle() const { return hwnd_; }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Command(WPARAM wParam);
+    void Activate(WPARAM wParam);
+    void FocusControl();
+    int EnterButtonId() const;
+    void ShowDefaultLook(int id) const;
+    RECT OuterRect() const;
+    void MoveTo(int left, int top) const;
+
+    FormContext context_;
+    HWND lastFocus_ = nullptr;
+    int focusedButtonId_ = 0;  // 0 while no button has the focus
+    bool closing_ = false;
+};
+
+}  // namespace gui::win32

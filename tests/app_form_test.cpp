@@ -1,0 +1,398 @@
+// The main window's logic on the in-memory window layer: the lists, OK and Cancel, the window
+// position file and the program body.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PathNames.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "gui/memory/MemoryGui.h"
+#include "platform/Platform.h"
+#include "support/TempDir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using gui::memory::MemoryApplication;
+using gui::memory::MemoryButton;
+using gui::memory::MemoryForm;
+using gui::memory::MemoryListBox;
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+std::u16string Hex(int value, int digits) {
+    std::u16string text;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        text += u"0123456789ABCDEF"[(value >> shift) & 0xF];
+    }
+    return text;
+}
+
+// Names for the drawing: Japanese, with blanks, and some left empty.
+std::u16string GroupName(int g) {
+    return g == 3 ? u"" : u"グループ" + Hex(g, 1) + u" 壁";
+}
+std::u16string LayerName(int i) {
+    return i % 7 == 0 ? u"" : u"レイヤ" + Hex(i, 2);
+}
+
+std::u16string Entry(const std::u16string& number, const std::u16string& name) {
+    std::u16string entry(1, u'[');
+    entry += number;
+    entry += u"] ";
+    entry += name;
+    return entry;
+}
+
+// An exchange file that names every layer group and layer, with an entity between them.
+std::u16string DrawingText() {
+    std::u16string text = u"hk 0\r\n";
+    for (int g = 0; g < 16; ++g) {
+        text += u"lg" + Hex(g, 1) + u" 2\r\nlgn" + GroupName(g) + u"\r\n";
+        for (int l = 0; l < 16; ++l) {
+            text += u"ly" + Hex(l, 1) + u" 2\r\nlyn" + LayerName(g * 16 + l) + u"\r\n";
+        }
+        text += u"0 0 100 100\r\n";
+    }
+    return text;
+}
+
+std::string Utf16LE(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// The clearing job as the host receives it, written out line by line.
+std::string ClearingJob() {
+    std::string job;
+    const auto line = [&job](const std::u16string& text) {
+        job += platform::EncodeUtf8(text) + "\r\n";
+    };
+    for (int g = 0; g < 16; ++g) {
+        line(u"lg" + Hex(g, 1));
+        line(u"lgn");
+        for (int l = 0; l < 16; ++l) {
+            line(u"ly" + Hex(l, 1));
+            line(u"lyn");
+        }
+    }
+    line(u"lg0");
+    line(u"ly0");
+    return job;
+}
+
+// The ANSI code page of a Japanese system, for the drawing and for the answer.
+struct PinnedCodePage {
+    PinnedCodePage() { platform::testing::PinAnsiCodePage(932); }
+    ~PinnedCodePage() { platform::testing::PinAnsiCodePage(0); }
+};
+
+class FormTest : public ::testing::Test {
+  protected:
+    ~FormTest() override { platform::testing::FailWritesAfter(-1); }
+
+    // Creates the window and runs its show event, as the application does at start.
+    MemoryForm& Show() {
+        form_ = std::make_unique<TForm1>(app_, dir_.file("lumo.exe"));
+        MemoryForm& window = app_.MainForm();
+        window.Show();
+        return window;
+    }
+    MemoryForm& ShowAgain() {
+        app_.forms.clear();
+        return Show();
+    }
+    const MemoryListBox& List(int index) {
+        return *app_.MainForm().panels.at(0)->listBoxes.at(index);
+    }
+    const MemoryButton& ButtonOf(gui::ButtonRole role) { return *app_.MainForm().FindButton(role); }
+
+    void WriteDrawing(const std::string& bytes) { dir_.write("JWC_TEMP.TXT", bytes); }
+    std::string Exchange() const { return dir_.read("JWC_TEMP.TXT"); }
+    bool HasFile(const char* name) const { return std::filesystem::exists(dir_.path() / name); }
+
+    PinnedCodePage codePage_;
+    TempDir dir_;
+    MemoryApplication app_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(FormTest, ListsShowEveryLayerGroupAndLayerNumberedInHexadecimal) {
+    WriteDrawing(platform::EncodeAnsi(DrawingText()));
+    Show();
+    std::vector<std::u16string> groups;
+    for (int g = 0; g < 16; ++g)
+        groups.push_back(Entry(Hex(g, 1), GroupName(g)));
+    std::vector<std::u16string> layers;
+    for (int i = 0; i < 256; ++i)
+        layers.push_back(Entry(Hex(i, 2), LayerName(i)));
+    EXPECT_EQ(List(0).items, groups);
+    EXPECT_EQ(List(1).items, layers);
+    EXPECT_EQ(List(0).items.at(3), u"[3] ");
+    EXPECT_EQ(List(1).items.back(), u"[FF] レイヤFF");
+}
+
+TEST_F(FormTest, WithoutDrawingListsEmptyNamesAndOkCreatesTheJob) {
+    Show();
+    ASSERT_EQ(List(0).items.size(), 16u);
+    ASSERT_EQ(List(1).items.size(), 256u);
+    EXPECT_EQ(List(0).items.front(), u"[0] ");
+    EXPECT_EQ(List(0).items.back(), u"[F] ");
+    EXPECT_EQ(List(1).items.front(), u"[00] ");
+    EXPECT_EQ(List(1).items.back(), u"[FF] ");
+    ButtonOf(gui::ButtonRole::Default).Click();
+    EXPECT_TRUE(app_.MainForm().closed);
+    EXPECT_EQ(Exchange(), ClearingJob());
+}
+
+TEST_F(FormTest, ReadsTheDrawingBesideTheExecutableNotInTheCurrentFolder) {
+    TempDir elsewhere;
+    elsewhere.write("JWC_TEMP.TXT", "lg0\r\nlgnWRONG\r\n");
+    WriteDrawing("lg0\r\nlgnRIGHT\r\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.path());
+    Show();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(List(0).items.front(), u"[0] RIGHT");
+}
+
+// OK answers in UTF-8 with byte-order mark only when the drawing came so; otherwise in the ANSI
+// code page, which for these ASCII lines gives the same bytes without the mark.
+struct OkCase {
+    const char* name;
+    std::string drawing;
+    std::string prefix;
+};
+
+class OkTest : public FormTest, public ::testing::WithParamInterface<OkCase> {};
+
+TEST_P(OkTest, OkReplacesTheDrawingWithTheClearingJob) {
+    WriteDrawing(GetParam().drawing);
+    Show();
+    ButtonOf(gui::ButtonRole::Default).Click();
+    EXPECT_EQ(Exchange(), GetParam().prefix + ClearingJob());
+    EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "50\r\n50\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OkTest,
+                         ::testing::Values(OkCase{"Cp932", platform::EncodeAnsi(DrawingText()), ""},
+                                           OkCase{"Utf8WithMark",
+                                                  kBom + platform::EncodeUtf8(DrawingText()), kBom},
+                                           OkCase{"Utf16LE", Utf16LE(DrawingText()), ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, EnterPressesOk) {
+    MemoryForm& window = Show();
+    window.PressEnter();
+    EXPECT_TRUE(window.closed);
+    EXPECT_EQ(Exchange(), ClearingJob());
+}
+
+// Every way of closing other than OK leaves the drawing as the host wrote it, bytes and time
+// stamp, and still stores the window position.
+struct CancelCase {
+    const char* name;
+    void (*close)(MemoryForm& window);
+};
+
+class CancelTest : public FormTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, LeavesTheDrawingUntouched) {
+    const std::string drawing = platform::EncodeAnsi(DrawingText());
+    WriteDrawing(drawing);
+    const auto path = dir_.path() / "JWC_TEMP.TXT";
+    const auto stamp = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, stamp);
+    MemoryForm& window = Show();
+    window.SetLeft(70);
+    window.SetTop(90);
+    GetParam().close(window);
+    EXPECT_TRUE(window.closed);
+    EXPECT_EQ(Exchange(), drawing);
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+    EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "70\r\n90\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CancelTest,
+    ::testing::Values(CancelCase{"CancelButton",
+                                 [](MemoryForm& w) {
+                                     w.FindButton(gui::ButtonRole::Cancel)->Click();
+                                 }},
+                      CancelCase{"Escape", [](MemoryForm& w) { w.PressEscape(); }},
+                      CancelCase{"CloseBox", [](MemoryForm& w) { w.Close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The stored window position and where the window stands after reading it.
+struct PositionCase {
+    const char* name;
+    std::optional<std::string> file;
+    int left;
+    int top;
+};
+
+class PositionTest : public FormTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionTest, WindowStandsWhereTheFileSays) {
+    if (GetParam().file) dir_.write("lumo.dat", *GetParam().file);
+    MemoryForm& window = Show();
+    EXPECT_EQ(window.Left(), GetParam().left);
+    EXPECT_EQ(window.Top(), GetParam().top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PositionTest,
+    ::testing::Values(PositionCase{"Missing", std::nullopt, 50, 50},
+                      PositionCase{"PartlyAboveTheScreen",
+                                   "\xEF\xBB\xBF"
+                                   "120\r\n-8\r\n",
+                                   120, -8},
+                      PositionCase{"NotANumber",
+                                   "\xEF\xBB\xBF"
+                                   "abc\r\n70\r\n",
+                                   0, 70},
+                      PositionCase{"OneLine",
+                                   "\xEF\xBB\xBF"
+                                   "300\r\n",
+                                   300, 50},
+                      PositionCase{"Empty", "", 50, 50},
+                      PositionCase{"MoreLines", "10\r\n20\r\n30\r\n", 10, 20},
+                      PositionCase{"WithoutMarkOrLastBreak", "200\n100", 200, 100},
+                      PositionCase{"Utf16", Utf16LE(u"40\r\n60"), 40, 60},
+                      // Nothing of the window would show on the screen: the default place.
+                      PositionCase{"RightOfTheScreen", "1920\r\n10\r\n", 50, 50},
+                      PositionCase{"AboveTheScreen", "10\r\n-245\r\n", 50, 50},
+                      PositionCase{"FarAway", "2147483647\r\n-2147483648\r\n", 50, 50},
+                      PositionCase{"JustOnTheScreen", "1919\r\n-244\r\n", 1919, -244}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, PositionOnASecondScreenIsKept) {
+    app_.screens.push_back({1920, 0, 1280, 1024});
+    dir_.write("lumo.dat", "2500\r\n900\r\n");
+    MemoryForm& window = Show();
+    EXPECT_EQ(window.Left(), 2500);
+    EXPECT_EQ(window.Top(), 900);
+}
+
+TEST_F(FormTest, FolderNamedLikeThePositionFileIsNoPositionFile) {
+    std::filesystem::create_directory(dir_.path() / "lumo.dat");
+    MemoryForm& window = Show();
+    EXPECT_EQ(window.Left(), 50);
+    EXPECT_EQ(window.Top(), 50);
+    window.Close();
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "lumo.dat"));
+}
+
+TEST_F(FormTest, UnreadablePositionFileLeavesTheDefaultPlace) {
+    const std::u16string dat = dir_.write("lumo.dat", "120\r\n130\r\n");
+#ifdef _WIN32
+    // Another process holds the file open and shares it with nobody.
+    HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(dat.c_str()), GENERIC_READ, 0,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    MemoryForm& window = Show();
+    CloseHandle(lock);
+#else
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    chmod((dir_.path() / "lumo.dat").c_str(), 0);
+    MemoryForm& window = Show();
+#endif
+    EXPECT_EQ(window.Left(), 50);
+    EXPECT_EQ(window.Top(), 50);
+}
+
+TEST_F(FormTest, PositionFileHoldsTwoLinesWhateverItHeldBefore) {
+    dir_.write("lumo.dat", "1\r\n2\r\n3\r\nmore text\r\n");
+    MemoryForm& window = Show();
+    window.SetLeft(-7);
+    window.SetTop(1234);
+    window.Close();
+    EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "-7\r\n1234\r\n");
+}
+
+TEST_F(FormTest, FailedWriteDeletesThePositionFile) {
+    dir_.write("lumo.dat", "120\r\n130\r\n");
+    MemoryForm& window = Show();
+    platform::testing::FailWritesAfter(4);
+    window.PressEscape();
+    EXPECT_FALSE(HasFile("lumo.dat"));
+    platform::testing::FailWritesAfter(-1);
+    EXPECT_EQ(ShowAgain().Left(), 50);
+}
+
+TEST_F(FormTest, SecondRunOpensWhereTheFirstClosed) {
+    MemoryForm& first = Show();
+    first.SetLeft(321);
+    first.SetTop(-8);
+    first.PressEscape();
+    MemoryForm& second = ShowAgain();
+    EXPECT_EQ(second.Left(), 321);
+    EXPECT_EQ(second.Top(), -8);
+}
+
+TEST_F(FormTest, WindowFollowsTheLayout) {
+    const MemoryForm& window = Show();
+    EXPECT_EQ(window.style.caption, u"Lumo - レイヤ名クリア");
+    EXPECT_EQ(window.style.clientWidth, 333);
+    EXPECT_EQ(window.style.clientHeight, 245);
+    EXPECT_EQ(window.style.color, 192 + 220 * 256 + 192 * 65536);
+    EXPECT_EQ(window.style.fontName, u"Tahoma");
+    EXPECT_EQ(window.style.fontHeight, 13);
+    ASSERT_EQ(window.panels.size(), 2u);
+    const auto& bar = *window.panels[1];
+    ASSERT_EQ(bar.buttons.size(), 2u);
+    EXPECT_EQ(bar.buttons[0]->text, u"ＯＫ (&Y)");
+    EXPECT_EQ(bar.buttons[0]->role, gui::ButtonRole::Default);
+    EXPECT_EQ(bar.buttons[1]->text, u"キャンセル (&N)");
+    EXPECT_EQ(bar.buttons[1]->role, gui::ButtonRole::Cancel);
+    const auto& lists = *window.panels[0];
+    EXPECT_EQ(lists.labels.at(0)->text, u"レイヤグループ");
+    EXPECT_EQ(lists.labels.at(1)->text, u"レイヤ");
+}
+
+TEST(ProgramTest, RunsTheWindowAndEndsWithExitCodeZero) {
+    PinnedCodePage codePage;
+    TempDir dir;
+    MemoryApplication app;
+    app.whileShown = [](MemoryForm& window) { window.PressEnter(); };
+    EXPECT_EQ(RunProgram(app, dir.file("lumo.exe")), 0);
+    EXPECT_TRUE(app.initialized);
+    EXPECT_TRUE(app.mainFormOnTaskBar);
+    EXPECT_EQ(app.title, u"Lumo - レイヤ名クリア");
+    EXPECT_EQ(dir.read("JWC_TEMP.TXT"), ClearingJob());
+}
+
+TEST(PathNamesTest, FolderAndChangedExtension) {
+    struct Case {
+        std::u16string path, folder, dat;
+    };
+    const Case cases[] = {
+        {u"C:\\Tools\\Lumo\\lumo.exe", u"C:\\Tools\\Lumo\\", u"C:\\Tools\\Lumo\\lumo.dat"},
+        {u"/opt/lumo/lumo", u"/opt/lumo/", u"/opt/lumo/lumo.dat"},
+        {u"C:\\v1.2\\lumo", u"C:\\v1.2\\", u"C:\\v1.2\\lumo.dat"},
+        {u"C:\\a\\lumo.tar.exe", u"C:\\a\\", u"C:\\a\\lumo.tar.dat"},
+        {u"lumo.exe", u"", u"lumo.dat"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder);
+        EXPECT_EQ(ChangeFileExt(c.path, u".dat"), c.dat);
+    }
+}
+
+}  // namespace

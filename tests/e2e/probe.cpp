@@ -1,0 +1,240 @@
+// A Windows console program for the end-to-end tests: finds Lumo's window by its title and
+// reports what a user sees, or acts on it as the window manager would. Output is UTF-8.
+//   probe wait SECONDS        waits until the window is visible; exit code 1 when it is not
+//   probe dump                title, window and client rectangles, style, focus, the button
+//                             Enter presses, every control, every list entry
+//   probe point button1|closebox   screen coordinates to click
+//   probe point X Y           screen coordinates of a point of the window's client area
+//   probe move LEFT TOP       moves the window, as a user dragging it would
+//   probe version FILE        the version record of an executable
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Lumo - レイヤ名クリア";
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+void Print(const std::wstring& line) {
+    const std::string bytes = Utf8(line) + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+std::wstring Num(long value) {
+    return std::to_wstring(value);
+}
+
+HWND FindLumo() {
+    HWND window = FindWindowW(nullptr, kTitle);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+std::wstring TextOf(HWND window) {
+    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The children of a window in z-order, which is the order of creation and the tab order.
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// Controls are named by their place: "1" is the first child of the window, "1.2" its second.
+void Walk(HWND parent, const std::wstring& prefix,
+          std::vector<std::pair<std::wstring, HWND>>& out) {
+    int index = 0;
+    for (HWND child : Children(parent)) {
+        const std::wstring name = prefix + Num(++index);
+        out.emplace_back(name, child);
+        Walk(child, name + L".", out);
+    }
+}
+
+std::vector<std::pair<std::wstring, HWND>> Controls(HWND window) {
+    std::vector<std::pair<std::wstring, HWND>> controls;
+    Walk(window, L"", controls);
+    return controls;
+}
+
+std::wstring NameOf(HWND window, HWND target) {
+    for (const auto& [name, hwnd] : Controls(window)) {
+        if (hwnd == target) return name;
+    }
+    return target == window ? L"window" : L"none";
+}
+
+std::wstring Hex(DWORD value) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+// Position and size relative to the parent's client area.
+std::wstring Place(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return Num(rect.left) + L" " + Num(rect.top) + L" " + Num(rect.right - rect.left) + L" " +
+           Num(rect.bottom - rect.top);
+}
+
+void DumpControl(const std::wstring& name, HWND control) {
+    const std::wstring cls = ClassOf(control);
+    const DWORD style = GetWindowLongW(control, GWL_STYLE);
+    Print(L"control " + name + L" " + cls + L" " + Place(control) + L" " + Hex(style) + L" " +
+          TextOf(control));
+    if (lstrcmpiW(cls.c_str(), L"ListBox") != 0) return;
+    const LRESULT count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(SendMessageW(control, LB_GETTEXTLEN, i, 0) + 1, L'\0');
+        item.resize(SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data())));
+        Print(L"item " + name + L" " + item);
+    }
+}
+
+int Dump(HWND window) {
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    Print(L"title " + TextOf(window));
+    Print(L"window " + Num(outer.left) + L" " + Num(outer.top));
+    Print(L"client " + Num(client.right) + L" " + Num(client.bottom));
+    const DWORD frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    Print(L"style " + Hex(GetWindowLongW(window, GWL_STYLE) & frame));
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    Print(L"focus " + NameOf(window, info.hwndFocus));
+    const LRESULT enter = SendMessageW(window, DM_GETDEFID, 0, 0);
+    Print(L"enter " + (HIWORD(enter) == DC_HASDEFID ? Num(LOWORD(enter)) : std::wstring(L"none")));
+    for (const auto& [name, control] : Controls(window))
+        DumpControl(name, control);
+    return 0;
+}
+
+bool IsCloseBox(HWND window, int x, int y) {
+    return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE;
+}
+
+// The middle of the close box: the part of the title bar where the window answers HTCLOSE.
+// Each question crosses to Lumo's process, so the search asks as few as it can.
+int CloseBox(HWND window) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    for (int y = outer.top; y < outer.top + 40; y += 3) {
+        for (int x = outer.right - 1; x > outer.right - 80; x -= 3) {
+            if (!IsCloseBox(window, x, y)) continue;
+            int left = x, right = x, top = y, bottom = y;
+            while (IsCloseBox(window, left - 1, y))
+                --left;
+            while (IsCloseBox(window, right + 1, y))
+                ++right;
+            const int middle = (left + right) / 2;
+            while (IsCloseBox(window, middle, top - 1))
+                --top;
+            while (IsCloseBox(window, middle, bottom + 1))
+                ++bottom;
+            Print(Num(middle) + L" " + Num((top + bottom) / 2));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int Point(HWND window, const std::wstring& what) {
+    if (what == L"closebox") return CloseBox(window);
+    for (const auto& [name, control] : Controls(window)) {
+        if (ClassOf(control) == L"Button" && TextOf(control).rfind(L"ＯＫ", 0) == 0) {
+            RECT rect;
+            GetWindowRect(control, &rect);
+            Print(Num((rect.left + rect.right) / 2) + L" " + Num((rect.top + rect.bottom) / 2));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int Version(const wchar_t* file) {
+    DWORD ignored = 0;
+    std::vector<BYTE> data(GetFileVersionInfoSizeW(file, &ignored));
+    if (data.empty() ||
+        !GetFileVersionInfoW(file, 0, static_cast<DWORD>(data.size()), data.data())) {
+        return 1;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &size)) {
+        Print(L"fixed " + Num(HIWORD(fixed->dwFileVersionMS)) + L"." +
+              Num(LOWORD(fixed->dwFileVersionMS)) + L"." + Num(HIWORD(fixed->dwFileVersionLS)) +
+              L"." + Num(LOWORD(fixed->dwFileVersionLS)));
+    }
+    for (const wchar_t* key : {L"FileDescription", L"FileVersion", L"InternalName",
+                               L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+        wchar_t* value = nullptr;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + key;
+        if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &size)) {
+            Print(std::wstring(key) + L" " + value);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    // Lines end with LF alone, as the test scripts expect.
+    _setmode(_fileno(stdout), _O_BINARY);
+    const std::wstring command = argv[1];
+    if (command == L"version" && argc == 3) return Version(argv[2]);
+    if (command == L"wait" && argc == 3) {
+        for (int waited = 0; waited < _wtoi(argv[2]) * 20; ++waited) {
+            if (FindLumo()) return 0;
+            Sleep(50);
+        }
+        return 1;
+    }
+    HWND window = FindLumo();
+    if (!window) return 1;
+    if (command == L"dump") return Dump(window);
+    if (command == L"point" && argc == 3) return Point(window, argv[2]);
+    if (command == L"point" && argc == 4) {
+        POINT point{_wtoi(argv[2]), _wtoi(argv[3])};
+        ClientToScreen(window, &point);
+        Print(Num(point.x) + L" " + Num(point.y));
+        return 0;
+    }
+    if (command == L"move" && argc == 4) {
+        return SetWindowPos(window, nullptr, _wtoi(argv[2]), _wtoi(argv[3]), 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+                   ? 0
+                   : 1;
+    }
+    return 2;
+}
