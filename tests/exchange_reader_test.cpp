@@ -334,10 +334,10 @@ TEST(ReaderSettings, HrgbStoresAtMost356Values) {
 // Only a token that begins with "file=" names the drawing: a name containing "file=" stays a name.
 TEST(ReaderSettings, FileNameLineMustBeginWithFile) {
     TJGdata d;
-    A::ReadTempLine(d, u"file=D:\\a b\\c.jww");
-    EXPECT_EQ(d.ZumenFile, u"D:\\a b\\c.jww");
+    A::ReadTempLine(d, u"file=D:\\a b\\c.cad");
+    EXPECT_EQ(d.ZumenFile, u"D:\\a b\\c.cad");
     A::ReadTempLines(d, {u"lgnprofile=A", u"cn$myfile=X", u"ffile=abc", u"hfile=abc"});
-    EXPECT_EQ(d.ZumenFile, u"D:\\a b\\c.jww");
+    EXPECT_EQ(d.ZumenFile, u"D:\\a b\\c.cad");
     EXPECT_EQ(d.LGrpName[0], u"profile=A");
     EXPECT_EQ(A::w_Font(d), u"myfile=X");
 }
