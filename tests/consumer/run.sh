@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds and runs the consumer project against the exchange library:
+#   run.sh install BUILD_DIR WORK_DIR [CMAKE_ARGS...]   installs BUILD_DIR into WORK_DIR/prefix and
+#                                                      finds the package there
+#   run.sh subdir SOURCE_DIR WORK_DIR [CMAKE_ARGS...]   adds the source tree as a subdirectory
+# The consumer reads drawing.txt; its answer must equal expected.txt.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+mode=$1 tree=$2 work=$3
+shift 3
+rm -rf "$work"
+mkdir -p "$work"
+
+case $mode in
+    install)
+        cmake --install "$tree" --prefix "$work/prefix" >"$work/install.log"
+        source=(-DCMAKE_PREFIX_PATH="$work/prefix")
+        # Only the public headers are installed: a private one would tie tools to internals.
+        diff <(cd "$work/prefix/include" && find . -type f | sort) - <<'HEADERS'
+./exchange/Exchange.h
+./exchange/Growth.h
+./platform/Platform.h
+./util/MyFunc.h
+HEADERS
+        # The package refuses another major version.
+        if cmake -S "$here" -B "$work/wrong-version" "${source[@]}" -DLUMO_WANTED_VERSION=2.0 "$@" \
+            >"$work/wrong-version.log" 2>&1; then
+            echo "find_package(Lumo 2.0) accepted version 1.1" >&2
+            exit 1
+        fi ;;
+    subdir) source=(-DLUMO_SOURCE_DIR="$tree") ;;
+    *) echo "usage: $0 install|subdir TREE WORK_DIR [CMAKE_ARGS...]" >&2; exit 2 ;;
+esac
+
+cmake -S "$here" -B "$work/build" "${source[@]}" "$@" >"$work/configure.log"
+cmake --build "$work/build" -j 2 >"$work/build.log"
+"$work/build/consumer" "$here/drawing.txt" "$work/answer.txt"
+cmp "$work/answer.txt" "$here/expected.txt"
+echo "consumer ($mode) passed"
