@@ -159,10 +159,10 @@ int IndexPointReference(u16string_view t0) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!MyFileExists(fn)) return false;
-    const auto loaded = platform::LoadTextFile(fn);
-    if (!loaded) return false;
-    MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
-    platform::ForEachLine(loaded->text, [this](u16string_view line) { ReadTempLine(line); });
+    const auto encoding =
+        platform::ReadTextLines(fn, [this](u16string_view line) { ReadTempLine(line); });
+    if (!encoding) return false;
+    MojiCode = *encoding == platform::TextEncoding::Utf8;
     return true;
 }
 

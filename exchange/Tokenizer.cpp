@@ -1,5 +1,8 @@
 #include "exchange/Tokenizer.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool IsSeparator(char16_t c) {
@@ -10,6 +13,27 @@ bool IsSeparator(char16_t c) {
 // from U+0021 on except the quotation mark and "=", which end the splitting.
 bool IsPlain(char16_t c) {
     return c > 0x20 && c != u'"' && c != u'=';
+}
+
+// The first character from p on that is not plain, or end. Four at a time where it can: a word of
+// four plain characters has none at or below U+0020 and none equal to the quotation mark or "=".
+// The test may flag a character after a real one (by a borrow), never miss one; the characters
+// of a flagged word are then looked at one by one.
+const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001u;
+    constexpr std::uint64_t kHighs = 0x8000800080008000u;
+    constexpr std::uint64_t kQuotes = kOnes * u'"', kEquals = kOnes * u'=';
+    for (; end - p >= 4; p += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t quote = word ^ kQuotes, equals = word ^ kEquals;
+        const std::uint64_t flagged = ((word - kOnes * 0x21) & ~word) | ((quote - kOnes) & ~quote) |
+                                      ((equals - kOnes) & ~equals);
+        if ((flagged & kHighs) != 0) break;
+    }
+    while (p < end && IsPlain(*p))
+        ++p;
+    return p;
 }
 
 }  // namespace
@@ -23,8 +47,7 @@ void TokenTable::Split(std::u16string_view line) {
         while (p < end && IsSeparator(*p))
             ++p;
         const char16_t* const begin = p;
-        while (p < end && IsPlain(*p))
-            ++p;
+        p = SkipPlain(p, end);
         if (p < end && !IsSeparator(*p)) {
             slot = SplitCarefully(begin, end, slot);
             break;

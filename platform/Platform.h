@@ -35,21 +35,31 @@ std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from);
 }  // namespace detail
 
 // Calls lineFn(std::u16string_view) for every line of text: lines end at CR LF, CR or LF; a final
-// break gives no empty last line; a NUL ends the text. The views point into text.
+// break gives no empty last line; a NUL ends the text. The views point into text. False when a
+// NUL ended the text.
 template <class LineFn>
-void ForEachLine(std::u16string_view text, LineFn&& lineFn) {
+bool ForEachLine(std::u16string_view text, LineFn&& lineFn) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = detail::FindLineBreakOrNul(text, start);
         if (end == text.size() || text[end] == u'\0') {
             if (end > start) lineFn(text.substr(start, end - start));
-            return;
+            return end == text.size();
         }
         lineFn(text.substr(start, end - start));
         const bool crLf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
         start = end + (crLf ? 2 : 1);
     }
+    return true;
 }
+
+// Reads the whole file as LoadTextFile does and calls lineFn for each line of its text, in order,
+// as ForEachLine splits it. The bytes are decoded a block of whole lines at a time into one
+// buffer that is reused, so beside the file's bytes the text takes only one block of memory
+// however large the file is, and the block being split stays in the processor's cache.
+// Answers the encoding found; nothing (and no line) when the file cannot be opened or read.
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path,
+                                          const std::function<void(std::u16string_view)>& lineFn);
 
 // Creates or truncates the file and writes bytes. True only when every byte was written and the
 // file was closed. A failed write leaves the file as far as it got; the caller removes it.

@@ -1,7 +1,12 @@
-// Whole text files: loading with byte-order-mark detection, and writing with the write-failure
-// seam in front of the operating system.
+// Whole text files: loading with byte-order-mark detection, reading them line by line, and
+// writing with the write-failure seam in front of the operating system.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -13,21 +18,73 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
     return bytes.substr(0, mark.size()) == mark;
 }
 
-// Decodes bytes by their byte-order mark into out; answers the end of the text written, or
-// nothing when the ANSI code page must be decoded apart.
-std::optional<char16_t*> DecodeByByteOrderMark(std::string_view bytes, char16_t* out,
-                                               TextEncoding& encoding) {
-    if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-        encoding = TextEncoding::Utf8;
-        return detail::DecodeUtf8To(bytes.substr(3), out);
+// The encoding that the byte-order mark at the start of a file names, and the mark's length.
+struct ByteOrderMark {
+    TextEncoding encoding;
+    std::size_t length;
+};
+
+ByteOrderMark MarkOf(std::string_view bytes) {
+    if (StartsWith(bytes, "\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
+    if (StartsWith(bytes, "\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+    if (StartsWith(bytes, "\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
+    return {TextEncoding::Ansi, 0};
+}
+
+// Decodes bytes (the mark left out) into out; answers the end of the text written, or nothing
+// when the ANSI code page must be decoded apart, as a whole.
+std::optional<char16_t*> DecodeTo(TextEncoding encoding, std::string_view bytes, char16_t* out) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return detail::DecodeUtf8To(bytes, out);
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return detail::DecodeUtf16To(bytes, encoding == TextEncoding::Utf16BE, out);
+        case TextEncoding::Ansi:
+            break;
     }
-    if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
-        const bool bigEndian = bytes[0] == '\xFE';
-        encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-        return detail::DecodeUtf16To(bytes.substr(2), bigEndian, out);
-    }
-    encoding = TextEncoding::Ansi;
     return detail::DecodeAnsiTo(bytes, out);
+}
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// The end of the block that starts at from: kBlockBytes on, just after the next line feed, so
+// that a block holds whole lines; the end of bytes when no line feed follows. A line-feed byte (in
+// UTF-16 a line-feed unit) is never part of another character in these encodings, so a block
+// also holds whole characters and decodes as it would within the whole text.
+std::size_t BlockEnd(std::string_view bytes, std::size_t from, TextEncoding encoding) {
+    const std::size_t size = bytes.size();
+    std::size_t at = from + kBlockBytes;
+    if (at >= size) return size;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        const std::size_t low = encoding == TextEncoding::Utf16LE ? 0 : 1;  // the low byte's place
+        for (; at + 1 < size; at += 2) {
+            if (bytes[at + low] == '\n' && bytes[at + 1 - low] == '\0') return at + 2;
+        }
+        return size;
+    }
+    const void* lineFeed = std::memchr(bytes.data() + at, '\n', size - at);
+    if (lineFeed == nullptr) return size;
+    return static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
+}
+
+using LineFn = std::function<void(std::u16string_view)>;
+
+void DecodeLinesInBlocks(TextEncoding encoding, std::string_view bytes, const LineFn& lineFn) {
+    std::u16string block;  // a byte never gives more than one code unit
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t to = BlockEnd(bytes, from, encoding);
+        if (block.size() < to - from) block.resize(to - from);
+        const std::optional<char16_t*> end =
+            DecodeTo(encoding, bytes.substr(from, to - from), block.data());
+        if (!end) {
+            ForEachLine(DecodeAnsi(bytes.substr(from)), lineFn);
+            return;
+        }
+        const std::u16string_view text(block.data(), static_cast<std::size_t>(*end - block.data()));
+        if (!ForEachLine(text, lineFn)) return;  // a NUL ended the text
+        from = to;
+    }
 }
 
 }  // namespace
@@ -44,12 +101,28 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
     });
     if (!read) return std::nullopt;
     const std::string_view bytes(reinterpret_cast<const char*>(text.data()) + text.size(), *read);
-    if (const auto end = DecodeByByteOrderMark(bytes, text.data(), loaded.encoding)) {
+    const ByteOrderMark mark = MarkOf(bytes);
+    loaded.encoding = mark.encoding;
+    if (const auto end = DecodeTo(mark.encoding, bytes.substr(mark.length), text.data())) {
         text.resize(static_cast<std::size_t>(*end - text.data()));
     } else {
         text = DecodeAnsi(std::string(bytes));
     }
     return loaded;
+}
+
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const LineFn& lineFn) {
+    std::unique_ptr<char[]> buffer;
+    const std::optional<std::size_t> read = detail::ReadFileBytes(path, [&](std::size_t size) {
+        buffer = std::make_unique_for_overwrite<char[]>(size);
+        return buffer.get();
+    });
+    if (!read) return std::nullopt;
+    std::string_view bytes(buffer.get(), *read);
+    const ByteOrderMark mark = MarkOf(bytes);
+    bytes.remove_prefix(mark.length);
+    DecodeLinesInBlocks(mark.encoding, bytes, lineFn);
+    return mark.encoding;
 }
 
 bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
@@ -70,6 +143,19 @@ std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from) {
     constexpr std::uint64_t kHighs = 0x8000800080008000u;
     const std::size_t size = text.size();
     std::size_t i = from;
+#ifdef __SSE2__
+    // Eight code units at a time, compared with CR, LF and NUL at once.
+    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), nul = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
+                         _mm_cmpeq_epi16(units, nul));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
     while (i < size) {
         if (i + 4 <= size) {
             std::uint64_t word;

@@ -4,6 +4,9 @@
 // The decoders read each byte before they write over it, so they can decode in place.
 #include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -112,6 +115,18 @@ namespace detail {
 
 std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t* out) {
     std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: their high bits show whether all are ASCII, and interleaving them
+    // with zero bytes gives their code units. The units written never reach a byte not yet read
+    // when decoding in place (see PlatformDetail.h): 2 * (i + 16) <= size + i + 16.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
     for (; i + 8 <= size; i += 8) {
         unsigned char block[8];
         std::memcpy(block, in + i, 8);

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -148,6 +150,94 @@ TEST_F(PlatformTest, LoadTextFileDecodesLargeFilesLikeTheDecoders) {
     }
 }
 
+// The lines of a file as ReadTextLines hands them over, and, as the oracle, as LoadTextFile and
+// ForEachLine give them from the whole text.
+struct FileLines {
+    std::optional<TextEncoding> encoding;
+    std::vector<std::u16string> lines;
+    bool operator==(const FileLines&) const = default;
+};
+
+FileLines LinesReadInBlocks(const std::u16string& path) {
+    FileLines read;
+    read.encoding = platform::ReadTextLines(
+        path, [&](std::u16string_view line) { read.lines.emplace_back(line); });
+    return read;
+}
+
+FileLines LinesOfTheWholeText(const std::u16string& path) {
+    FileLines read;
+    const auto loaded = platform::LoadTextFile(path);
+    if (!loaded) return read;
+    read.encoding = loaded->encoding;
+    platform::ForEachLine(loaded->text,
+                          [&](std::u16string_view line) { read.lines.emplace_back(line); });
+    return read;
+}
+
+TEST_F(PlatformTest, ReadTextLinesGivesTheLinesOfTheWholeText) {
+    for (const LoadCase& c : kLoadCases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::PinAnsiCodePage(c.codePage);
+        const std::u16string file = dir.write("f.txt", c.bytes);
+        const FileLines read = LinesReadInBlocks(file);
+        EXPECT_EQ(read.encoding, c.encoding);
+        EXPECT_TRUE(read == LinesOfTheWholeText(file));
+    }
+    EXPECT_TRUE(LinesReadInBlocks(dir.file("missing.txt")) == FileLines{});
+}
+
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// Files of many blocks in every encoding: every kind of line break, multi-byte characters and
+// invalid bytes at arbitrary places, a line longer than a block, a NUL far into the file, and a
+// last odd byte in UTF-16. Code page 54936 has four-byte characters and is decoded as a whole
+// where the system knows it.
+TEST_F(PlatformTest, ReadTextLinesSplitsLargeFilesIntoBlocksWithoutChangingALine) {
+    std::mt19937 random(5);
+    const std::string_view pieces[] = {
+        "lg1 ", "12345678.25 -0.5 ", "\r\n",         "\n",
+        "\r",   "\x82\xA0",          "\xE3\x81\x82", "\xF0\x9F\x98\x80",
+        "\xB1", "\x81\x30\x81\x30"};
+    std::string body;
+    while (body.size() < 400000) {
+        if (body.size() > 100000 && body.size() < 101000) body += std::string(150000, 'x');
+        if (random() % 8 == 0) {
+            body += static_cast<char>(random() % 255 + 1);
+        } else {
+            body += pieces[random() % std::size(pieces)];
+        }
+    }
+    const std::string withNul = body.substr(0, 300001) + '\0' + body.substr(300001);
+    for (const int codePage : {932, 54936}) {
+        platform::testing::PinAnsiCodePage(codePage);
+        for (const bool nul : {false, true}) {
+            const std::string& bytes = nul ? withNul : body;
+            const std::u16string units = platform::DecodeAnsi(bytes);
+            const std::string files[] = {bytes, "\xEF\xBB\xBF" + bytes,
+                                         "\xFF\xFE" + Utf16Bytes(units, false) + "x",
+                                         "\xFE\xFF" + Utf16Bytes(units, true)};
+            const char* const names[] = {"ANSI", "UTF-8", "UTF-16 LE", "UTF-16 BE"};
+            for (std::size_t k = 0; k < std::size(files); ++k) {
+                SCOPED_TRACE(testing::Message() << names[k] << ", code page " << codePage
+                                                << (nul ? ", with a NUL" : ""));
+                const std::u16string file = dir.write("big.txt", files[k]);
+                const FileLines read = LinesReadInBlocks(file);
+                EXPECT_GT(read.lines.size(), 1000u);
+                EXPECT_TRUE(read == LinesOfTheWholeText(file));
+            }
+        }
+    }
+}
+
 TEST_F(PlatformTest, LoadTextFileFindsNothingToRead) {
     fs::create_directory(dir.path() / "folder");
     EXPECT_FALSE(platform::LoadTextFile(dir.file("missing.txt")).has_value());
@@ -212,8 +302,41 @@ TEST(ForEachLine, SplitsAtEveryKindOfLineBreakAndStopsAtNul) {
     };
     for (const LinesCase& c : cases) {
         std::vector<std::u16string_view> lines;
-        platform::ForEachLine(c.text, [&](std::u16string_view line) { lines.push_back(line); });
+        const bool whole =
+            platform::ForEachLine(c.text, [&](std::u16string_view line) { lines.push_back(line); });
         EXPECT_EQ(lines, c.lines) << Printable(c.text);
+        // It answers whether it reached the end, that is, whether no NUL ended the text.
+        EXPECT_EQ(whole, c.text.find(u'\0') == std::u16string_view::npos) << Printable(c.text);
+    }
+}
+
+// Long texts take the path that looks at many code units at a time; a plain loop is the oracle.
+std::vector<std::u16string_view> LinesOneUnitAtATime(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0, i = 0;
+    for (; i < text.size() && text[i] != u'\0'; ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (i > start) lines.push_back(text.substr(start, i - start));
+    return lines;
+}
+
+TEST(ForEachLine, SplitsLongTextsLikeAPlainLoop) {
+    std::mt19937 random(13);
+    const char16_t pool[] = {u'a',    u' ',      u'\t',     u'\x0B',   u'\x0D',  u'\x0A',
+                             u'\x0E', u'\x8D0A', u'\x0A0D', u'\xFF0A', u'\x3042'};
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const int length = static_cast<int>(random() % 200);
+        for (int k = 0; k < length; ++k)
+            text += random() % 6 == 0 ? pool[random() % std::size(pool)] : u'x';
+        if (round % 3 == 0 && !text.empty()) text[random() % text.size()] = u'\0';
+        std::vector<std::u16string_view> lines;
+        platform::ForEachLine(text, [&](std::u16string_view line) { lines.push_back(line); });
+        EXPECT_EQ(lines, LinesOneUnitAtATime(text)) << Printable(text);
     }
 }
 
@@ -269,10 +392,13 @@ TEST_F(PlatformTest, Cp932DecodingAgreesWithIconvOnArbitraryBytes) {
     const auto converter = platform::detail::CodePageConverter::Open(932);
     ASSERT_NE(converter, nullptr);
     std::mt19937 random(932);
-    std::string bytes(200000, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(random());
-    EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes));
+    // Any bytes; then mostly ASCII, whose runs are copied many at a time.
+    for (const unsigned asciiOdds : {0u, 12u}) {
+        std::string bytes(200000, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random() % (asciiOdds + 1) != 0 ? random() % 0x80 : random());
+        EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes)) << asciiOdds;
+    }
 }
 
 TEST(CharsetNames, MapLocaleCharsetsToCodePages) {
@@ -325,10 +451,10 @@ TEST(Utf8, RoundTripsRandomTextAcrossTheAsciiFastPath) {
     const char32_t pool[] = {U'a', U'0', U' ', U'\u00E9', U'\u3042', U'\uFF71', U'\U0001F600'};
     for (int round = 0; round < 200; ++round) {
         std::u16string text;
-        const int length = static_cast<int>(random() % 40);
+        const int length = static_cast<int>(random() % 80);
         for (int k = 0; k < length; ++k) {
-            // Long ASCII runs, broken now and then at any place within an eight-byte block.
-            const char32_t c = random() % 4 == 0 ? pool[random() % 7] : U'a' + random() % 26;
+            // Long ASCII runs, broken now and then at any place within a block of sixteen bytes.
+            const char32_t c = random() % 16 == 0 ? pool[random() % 7] : U'a' + random() % 26;
             if (c >= 0x10000) {
                 text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
                 text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "support/TempDir.h"
@@ -110,6 +114,54 @@ TEST(MyStrToFloat, AnswersZeroForTextThatIsNotANumberOrOutOfRange) {
         const double value = MyStrToFloat(text);
         EXPECT_EQ(value, 0.0) << std::string(text.begin(), text.end());
         EXPECT_FALSE(std::signbit(value)) << std::string(text.begin(), text.end());
+    }
+}
+
+// The general parser, as the oracle for the one-pass reading of short decimals.
+double ParsedByFromChars(std::u16string_view text) {
+    std::string ascii(text.begin(), text.end());
+    if (!ascii.empty() && ascii[0] == '+') ascii.erase(0, 1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == ascii.data() + ascii.size()) << ascii;
+    return value;
+}
+
+// Decimals without exponent take a shortcut when their digits fit in 2^53; at its limits and
+// everywhere in between the value must be the correctly rounded one, sign of zero included.
+TEST(MyStrToFloat, ShortDecimalsReadAsTheGeneralParserReadsThem) {
+    std::vector<std::u16string> texts = {
+        u"9007199254740992",
+        u"9007199254740993",
+        u"0.9007199254740993",
+        u"-0",
+        u"-0.000",
+        u"+0.5",
+        u"1234567890123456789",
+        u"12345678901234567890",
+        u"0.0000000000000000000001",
+        u"0.00000000000000000000001",
+        u"23456.7890123457",
+        u"-18.7144033951672",
+    };
+    std::mt19937 random(11);
+    for (int k = 0; k < 20000; ++k) {
+        std::u16string text = random() % 4 == 0 ? u"-" : u"";
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % (digits + 2));  // digits + 1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += u'.';
+            text += static_cast<char16_t>(u'0' + random() % 10);
+        }
+        if (point == digits) text += u'.';
+        texts.push_back(text);
+    }
+    for (const std::u16string& text : texts) {
+        const double expected = ParsedByFromChars(text);
+        const double value = MyStrToFloat(text);
+        EXPECT_EQ(value, expected) << std::string(text.begin(), text.end());
+        EXPECT_EQ(std::signbit(value), std::signbit(expected))
+            << std::string(text.begin(), text.end());
     }
 }
 

@@ -1,8 +1,11 @@
 // Conversions between text and numbers. The parsers check the whole text against their grammar
 // and answer 0 for anything else; the number text never depends on the locale.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "util/MyFunc.h"
@@ -89,6 +92,68 @@ bool IsFloatText(std::u16string_view text) {
         i += exponent;
     }
     return i == text.size();
+}
+
+// The value of the four decimal digits at p, or -1 when one of them is no digit. The four code
+// units are tested and combined as the lanes of one word, the first unit in the lowest lane.
+int FourDigits(const char16_t* p) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001u;
+    constexpr std::uint64_t kHighs = 0x8000800080008000u;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // A lane below "0" borrows and one above "9" carries into its high bit.
+    if (((word + kOnes * (0x8000 - u'9' - 1)) | (word - kOnes * u'0')) & kHighs) return -1;
+    const std::uint64_t digits = word - kOnes * u'0';
+    const std::uint64_t pairs = (digits * 10 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
+    return static_cast<int>(((pairs * 100) + (pairs >> 32)) & 0xFFFF);
+}
+
+// Appends the decimal digits from p on to value; answers where they end. Past the 19th digit
+// value overflows; the caller then does not use it.
+const char16_t* AppendDigits(const char16_t* p, const char16_t* end, std::uint64_t& value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 4) {
+            const int four = FourDigits(p);
+            if (four < 0) break;
+            value = value * 10000 + static_cast<std::uint64_t>(four);
+            p += 4;
+        }
+    }
+    for (; p < end && IsDigit(*p); ++p)
+        value = value * 10 + static_cast<std::uint64_t>(*p - u'0');
+    return p;
+}
+
+// The common case of MyStrToFloat, in one pass: a sign, digits and a point, no exponent, where
+// the digits without the point make an integer of at most 2^53 and at most 22 of them follow the
+// point. That integer and the power of ten are then both exact doubles, so one correctly rounded
+// division gives the correctly rounded value, the one the general parser gives. Nothing for any
+// other text.
+std::optional<double> ParseShortDecimal(std::u16string_view number) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* p = number.data();
+    const char16_t* const end = p + number.size();
+    const bool negative = p < end && *p == u'-';
+    if (p < end && (*p == u'+' || *p == u'-')) ++p;
+    std::uint64_t digits = 0;
+    const char16_t* const whole = p;
+    p = AppendDigits(p, end, digits);
+    std::size_t count = static_cast<std::size_t>(p - whole);
+    std::size_t fraction = 0;
+    if (p < end && *p == u'.') {
+        const char16_t* const first = ++p;
+        p = AppendDigits(p, end, digits);
+        fraction = static_cast<std::size_t>(p - first);
+        count += fraction;
+    }
+    if (p != end || count == 0 || count > 19 || digits > std::uint64_t{1} << 53 ||
+        fraction >= std::size(kPowersOfTen)) {
+        return std::nullopt;
+    }
+    const double value = static_cast<double>(digits) / kPowersOfTen[fraction];
+    return negative ? -value : value;
 }
 
 // Parses ASCII text that IsFloatText accepted; 0 when the value lies outside a double's range.
@@ -185,6 +250,7 @@ void MyAppendInt(std::u16string& out, int value) {
 
 double MyStrToFloat(std::u16string_view text) {
     const std::u16string_view number = text.substr(SkipBlanks(text));
+    if (const std::optional<double> value = ParseShortDecimal(number)) return *value;
     if (!IsFloatText(number)) return 0;
     // The grammar admits only ASCII, so the text narrows one code unit to one byte; numbers of
     // usual length need no allocation.

@@ -1,0 +1,33 @@
+// Writes a generated drawing into a file, for measurements outside the benchmarks (the start-up
+// of lumo.exe under Wine):
+//   make_drawing FILE ENTITIES cp932|utf8
+// cp932 writes code page 932 without byte-order mark, utf8 UTF-8 with byte-order mark.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "DrawingGenerator.h"
+#include "platform/Platform.h"
+
+int main(int argc, char** argv) {
+    const std::string encoding = argc == 4 ? argv[3] : "";
+    const int entities = argc == 4 ? std::atoi(argv[2]) : 0;
+    if (entities < 0 || (encoding != "cp932" && encoding != "utf8")) {
+        std::fprintf(stderr, "usage: %s FILE ENTITIES cp932|utf8\n", argv[0]);
+        return 2;
+    }
+    const std::u16string text = bench::GenerateDrawing(entities);
+    std::string bytes;
+    if (encoding == "utf8") {
+        bytes = "\xEF\xBB\xBF" + platform::EncodeUtf8(text);
+    } else {
+        platform::testing::PinAnsiCodePage(932);
+        bytes = platform::EncodeAnsi(text);
+    }
+    const std::string path = argv[1];
+    if (!platform::WriteWholeFile(std::u16string(path.begin(), path.end()), bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
