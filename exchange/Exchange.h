@@ -423,6 +423,7 @@ class TJGdata {
     bool S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a);
     void S_EntEntry(const TEntNo& e, const ReplayArgs& a);
 
-    // The "cc" value, style, size, colour and font a new text takes from the state (Store.cpp).
+    // The "cc" value, style, size, colour and font a new text takes from the state, for the store
+    // and the reader alike (Store.cpp).
     void TakeTextStyle(TEntText& t);
 };

@@ -3,7 +3,10 @@
 // reallocates rarely, and new elements are zero-filled.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 // Call after count was incremented for a new element: when count leaves the remainder 1 on
@@ -17,6 +20,21 @@ void GrowForCount(std::vector<T>& items, int count) {
     if (count % 1000 != 1 && items.size() >= needed) return;
     const std::size_t length = (needed + 999) / 1000 * 1000;
     if (items.size() < length) items.resize(length);  // value-initialises the new elements
+}
+
+// Makes room for the array to grow by the rule above until its count has risen by more, so that
+// this growth moves no element. Only the capacity changes, never the length; when the memory
+// cannot be had, the array grows as it would have anyway.
+template <class T>
+void ReserveForCount(std::vector<T>& items, int count, std::size_t more) {
+    const std::size_t target = static_cast<std::size_t>(std::max(count, 0)) + more;
+    const std::size_t length = (target + 999) / 1000 * 1000;
+    if (length <= items.capacity()) return;
+    try {
+        items.reserve(length);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
 }
 
 // Increments count, grows items by the rule above and returns the new element items[count - 1].

@@ -154,13 +154,22 @@ int IndexPointReference(u16string_view t0) {
     return MyStrToInt(t0.substr(3, len));
 }
 
+// Every line of the file may be an entity, and most entities of a large drawing are lines: room
+// for an order entry and a line per line of the file keeps both arrays from moving while they
+// grow. Pages of the room that no entity reaches are never touched.
+void ReserveForLines(TJGdata& d, std::size_t lines) {
+    ReserveForCount(d.EntNo, d.EntN, lines);
+    ReserveForCount(d.EntLine, d.EntLineN, lines);
+}
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!MyFileExists(fn)) return false;
-    const auto encoding =
-        platform::ReadTextLines(fn, [this](u16string_view line) { ReadTempLine(line); });
+    const auto encoding = platform::ReadTextLines(
+        fn, [this](u16string_view line) { ReadTempLine(line); },
+        [this](std::size_t lines) { ReserveForLines(*this, lines); });
     if (!encoding) return false;
     MojiCode = *encoding == platform::TextEncoding::Utf8;
     return true;

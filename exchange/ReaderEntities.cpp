@@ -152,20 +152,12 @@ bool TJGdata::ReadCircleOrText(const TokenTable& t) {
     return true;
 }
 
-// The text fields after att; the text style replaces the pen colour by the text colour: a
-// predefined style 1 to 10 from Mojisyu, any other from the free style.
+// The text fields after att; the style in force gives the rest, its colour replacing the pen
+// colour (TakeTextStyle).
 void TJGdata::FillText(TEntText& e, const TokenTable& t, int no) {
     e.no = no;
-    e.cc = w_Mbs;
-    e.cn = w_Mjs;
-    const TMojisyu style =
-        w_Mjs >= 1 && w_Mjs <= 10 ? Mojisyu[w_Mjs] : TMojisyu{w_MjsW, w_MjsH, w_MjsD, w_MjsC};
-    e.mw = style.MjsW;
-    e.mh = style.MjsH;
-    e.md = style.MjsD;
-    e.att.Col = style.MjsC;
+    TakeTextStyle(e);
     t.ReadFloats(1, {&e.x1, &e.y1, &e.x2, &e.y2});
-    e.fo = w_Font;
     e.st.assign(t[5]);
 }
 

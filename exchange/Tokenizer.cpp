@@ -1,7 +1,11 @@
 #include "exchange/Tokenizer.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,11 +19,25 @@ bool IsPlain(char16_t c) {
     return c > 0x20 && c != u'"' && c != u'=';
 }
 
-// The first character from p on that is not plain, or end. Four at a time where it can: a word of
-// four plain characters has none at or below U+0020 and none equal to the quotation mark or "=".
-// The test may flag a character after a real one (by a borrow), never miss one; the characters
-// of a flagged word are then looked at one by one.
+// The first character from p on that is not plain, or end. Eight at a time with SSE2; then four
+// at a time where it can: a word of four plain characters has none at or below U+0020 and none
+// equal to the quotation mark or "=". The test may flag a character after a real one (by a
+// borrow), never miss one; the characters of a flagged word are then looked at one by one.
 const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
+#ifdef __SSE2__
+    // Eight at a time: a unit at or below U+0020 leaves nothing when U+0020 is subtracted with
+    // saturation; the mask of the comparisons then points at the first unit that is not plain.
+    const __m128i blank = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
+    const __m128i quote = _mm_set1_epi16(u'"'), equals = _mm_set1_epi16(u'=');
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(
+            _mm_cmpeq_epi16(_mm_subs_epu16(units, blank), zero),
+            _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, equals)));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0001000100010001u;
     constexpr std::uint64_t kHighs = 0x8000800080008000u;
     constexpr std::uint64_t kQuotes = kOnes * u'"', kEquals = kOnes * u'=';

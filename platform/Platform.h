@@ -32,6 +32,8 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& path);
 namespace detail {
 // Index of the first CR, LF or NUL at or after from; text.size() when there is none.
 std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from);
+// The number of line-feed bytes in bytes.
+std::size_t CountLineFeeds(std::string_view bytes);
 }  // namespace detail
 
 // Calls lineFn(std::u16string_view) for every line of text: lines end at CR LF, CR or LF; a final
@@ -57,9 +59,12 @@ bool ForEachLine(std::u16string_view text, LineFn&& lineFn) {
 // as ForEachLine splits it. The bytes are decoded a block of whole lines at a time into one
 // buffer that is reused, so beside the file's bytes the text takes only one block of memory
 // however large the file is, and the block being split stays in the processor's cache.
+// Before the first line, lineEstimate (when given) learns the number of line-feed bytes in the
+// file, a cheap estimate of its number of lines that lets the caller size its tables once.
 // Answers the encoding found; nothing (and no line) when the file cannot be opened or read.
-std::optional<TextEncoding> ReadTextLines(const std::u16string& path,
-                                          const std::function<void(std::u16string_view)>& lineFn);
+std::optional<TextEncoding> ReadTextLines(
+    const std::u16string& path, const std::function<void(std::u16string_view)>& lineFn,
+    const std::function<void(std::size_t)>& lineEstimate = nullptr);
 
 // Creates or truncates the file and writes bytes. True only when every byte was written and the
 // file was closed. A failed write leaves the file as far as it got; the caller removes it.

@@ -111,7 +111,8 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
     return loaded;
 }
 
-std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const LineFn& lineFn) {
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const LineFn& lineFn,
+                                          const std::function<void(std::size_t)>& lineEstimate) {
     std::unique_ptr<char[]> buffer;
     const std::optional<std::size_t> read = detail::ReadFileBytes(path, [&](std::size_t size) {
         buffer = std::make_unique_for_overwrite<char[]>(size);
@@ -121,6 +122,7 @@ std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const Line
     std::string_view bytes(buffer.get(), *read);
     const ByteOrderMark mark = MarkOf(bytes);
     bytes.remove_prefix(mark.length);
+    if (lineEstimate) lineEstimate(detail::CountLineFeeds(bytes));
     DecodeLinesInBlocks(mark.encoding, bytes, lineFn);
     return mark.encoding;
 }
@@ -171,6 +173,30 @@ std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from) {
         }
     }
     return size;
+}
+
+std::size_t CountLineFeeds(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::size_t count = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a line feed compares as -1, so subtracting the comparison counts
+    // it in its byte lane; the lanes are summed before one of them could overflow.
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p < end; ++p)
+        count += *p == '\n' ? 1 : 0;
+    return count;
 }
 
 }  // namespace detail

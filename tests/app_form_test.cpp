@@ -14,6 +14,7 @@
 #include "app/Unit1.h"
 #include "gui/memory/MemoryGui.h"
 #include "platform/Platform.h"
+#include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -97,12 +98,6 @@ std::string ClearingJob() {
     return job;
 }
 
-// The ANSI code page of a Japanese system, for the drawing and for the answer.
-struct PinnedCodePage {
-    PinnedCodePage() { platform::testing::PinAnsiCodePage(932); }
-    ~PinnedCodePage() { platform::testing::PinAnsiCodePage(0); }
-};
-
 class FormTest : public ::testing::Test {
   protected:
     ~FormTest() override { platform::testing::FailWritesAfter(-1); }
@@ -127,7 +122,7 @@ class FormTest : public ::testing::Test {
     std::string Exchange() const { return dir_.read("JWC_TEMP.TXT"); }
     bool HasFile(const char* name) const { return std::filesystem::exists(dir_.path() / name); }
 
-    PinnedCodePage codePage_;
+    PinnedCodePage codePage_{932};  // the code page of a Japanese system
     TempDir dir_;
     MemoryApplication app_;
     std::unique_ptr<TForm1> form_;
@@ -367,7 +362,7 @@ TEST_F(FormTest, WindowFollowsTheLayout) {
 }
 
 TEST(ProgramTest, RunsTheWindowAndEndsWithExitCodeZero) {
-    PinnedCodePage codePage;
+    const PinnedCodePage codePage(932);
     TempDir dir;
     MemoryApplication app;
     app.whileShown = [](MemoryForm& window) { window.PressEnter(); };

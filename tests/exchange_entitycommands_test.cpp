@@ -8,6 +8,7 @@
 #include "exchange/Exchange.h"
 #include "platform/Platform.h"
 #include "support/BufferLines.h"
+#include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
 using Lines = std::vector<std::u16string>;
@@ -334,9 +335,6 @@ TEST(EntitySolid, SolidsWithInnerRadius) {
 
 class TextReadBack : public ::testing::Test {
   protected:
-    void SetUp() override { platform::testing::PinAnsiCodePage(932); }
-    void TearDown() override { platform::testing::PinAnsiCodePage(0); }
-
     // Saves what the writer holds and reads the file into a fresh TJGdata.
     void SaveAndRead(TJGdata& written, TJGdata& read) {
         const std::u16string fn = dir.file("JWC_TEMP.TXT");
@@ -344,6 +342,7 @@ class TextReadBack : public ::testing::Test {
         ASSERT_TRUE(read.OpenTempFile(fn));
     }
 
+    PinnedCodePage cp932{932};
     TempDir dir;
 };
 

@@ -9,6 +9,7 @@
 
 #include "exchange/Exchange.h"
 #include "support/TJGdataTestAccess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -240,6 +241,22 @@ TEST(ReaderEntityRecords, ArraysGrowInStepsOfAThousand) {
     EXPECT_EQ(d.EntNo[1000].no, 1000);
     EXPECT_EQ(d.EntLine[1000].x1, 7.0);
     EXPECT_EQ(d.EntLine[1001].x1, 0.0);  // beyond the count: zero-filled
+}
+
+// Reading a file makes room ahead for as many entities as the file has line feeds; the lengths
+// still follow the growth rule, also when most of those lines are empty.
+TEST(ReaderEntityRecords, ReadingAFileKeepsTheLengthsOfTheGrowthRule) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 1001; ++i)
+        bytes += "0 0 1 1\n";
+    bytes += std::string(3000, '\n');
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(dir.write("lines.txt", bytes)));
+    EXPECT_EQ(d.EntLineN, 1001);
+    EXPECT_EQ(d.EntLine.size(), 2000u);
+    EXPECT_EQ(d.EntNo.size(), 2000u);
+    EXPECT_TRUE(d.EntCirc.empty());
 }
 
 TEST(ReaderEntityRecords, EntitiesCaptureTheAttributesInForce) {

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,26 +10,14 @@
 #include "exchange/Exchange.h"
 #include "exchange/Tokenizer.h"
 #include "platform/Platform.h"
+#include "support/PinnedCodePage.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
 
 using A = TJGdataTestAccess;
-
-// Pins the ANSI code page for the life of the object.
-class PinnedCodePage {
-  public:
-    explicit PinnedCodePage(int codePage) { platform::testing::PinAnsiCodePage(codePage); }
-    ~PinnedCodePage() { platform::testing::PinAnsiCodePage(0); }
-    PinnedCodePage(const PinnedCodePage&) = delete;
-    PinnedCodePage& operator=(const PinnedCodePage&) = delete;
-};
-
-std::string Fixture(const char* name) {
-    std::ifstream in(std::string(LUMO_TEST_DATA) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Utf16LeBytes(std::u16string_view text) {
     std::string bytes;
@@ -61,8 +47,8 @@ TEST(ReaderFile, EveryEncodingGivesTheSameLines) {
          "lgn\xE8\xA1\xA8\xEF\xBD\xB6\xEF\xBE\x85\r\nlc5\r\n",
          true},
         {"UTF-16 LE with its mark", "\xFF\xFE" + Utf16LeBytes(kLayerLines), false},
-        {"UTF-16 BE with its mark", Fixture("reader_utf16be.txt"), false},
-        {"CP932 without a mark", Fixture("reader_cp932.txt"), false},
+        {"UTF-16 BE with its mark", ReadTestData("reader_utf16be.txt"), false},
+        {"CP932 without a mark", ReadTestData("reader_cp932.txt"), false},
     };
     const PinnedCodePage cp932(932);
     for (const Case& c : cases) {

@@ -22,9 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -33,23 +30,11 @@
 
 #include "exchange/Exchange.h"
 #include "platform/Platform.h"
+#include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 namespace {
-
-std::string Fixture(const char* name) {
-    std::ifstream in(std::filesystem::path(LUMO_TEST_DATA) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Pins the ANSI code page for one test.
-class AnsiCodePage {
-  public:
-    explicit AnsiCodePage(int cp) { platform::testing::PinAnsiCodePage(cp); }
-    ~AnsiCodePage() { platform::testing::PinAnsiCodePage(0); }
-    AnsiCodePage(const AnsiCodePage&) = delete;
-    AnsiCodePage& operator=(const AnsiCodePage&) = delete;
-};
 
 void Add(std::string& s, std::initializer_list<double> values) {
     char buf[32];
@@ -262,12 +247,12 @@ TEST(RoundTrip, EveryKindInBothEncodings) {
     const std::set<int> dropped = {17};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        const AnsiCodePage cp932(932);
+        const PinnedCodePage cp932(932);
         TempDir dir;
         TJGdata sent;
         TJGdata received;
         const std::string bytes =
-            RoundTrip(dir, dir.write("JWC_TEMP.TXT", Fixture(c.fixture)), sent, received);
+            RoundTrip(dir, dir.write("JWC_TEMP.TXT", ReadTestData(c.fixture)), sent, received);
         ASSERT_EQ(sent.EntN, 26);
         EXPECT_EQ(sent.MojiCode, c.utf8);
         EXPECT_EQ(received.MojiCode, c.utf8);
@@ -499,7 +484,7 @@ class DrawingWriter {
 
 // Many generated drawings, half of them in UTF-8 with its byte-order mark and half in CP932.
 TEST(RoundTrip, RandomDrawings) {
-    const AnsiCodePage cp932(932);
+    const PinnedCodePage cp932(932);
     std::mt19937 rng(7);
     DrawingWriter writer(rng);
     TempDir dir;

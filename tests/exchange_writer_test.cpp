@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +9,10 @@
 #include "exchange/Exchange.h"
 #include "platform/Platform.h"
 #include "support/BufferLines.h"
+#include "support/PinnedCodePage.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "util/MyFunc.h"
 
 using A = TJGdataTestAccess;
@@ -21,11 +21,6 @@ using Lines = std::vector<std::u16string>;
 namespace {
 
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string ReadTestData(const char* name) {
-    std::ifstream in(std::filesystem::path(LUMO_TEST_DATA) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Append(TJGdata& d, const Lines& entries) {
     for (const auto& e : entries)
@@ -208,11 +203,7 @@ TEST(CommandBuffer, CommentPrefix) {
 // The ANSI code page is pinned to Shift-JIS unless a test pins another.
 class WriterTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::testing::PinAnsiCodePage(932); }
-    void TearDown() override {
-        platform::testing::PinAnsiCodePage(0);
-        platform::testing::FailWritesAfter(-1);
-    }
+    void TearDown() override { platform::testing::FailWritesAfter(-1); }
     // Saves the buffer and returns the file's bytes.
     std::string Save() {
         EXPECT_TRUE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
@@ -220,6 +211,7 @@ class WriterTest : public ::testing::Test {
     }
     bool Exists(const char* name) const { return std::filesystem::exists(dir.path() / name); }
 
+    PinnedCodePage cp932{932};
     TJGdata d;
     TempDir dir;
 };

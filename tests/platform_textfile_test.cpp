@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -534,3 +535,36 @@ TEST(ExecutablePath, NamesTheRunningTestProgram) {
 }
 
 }  // namespace
+
+// The line-feed count against a byte-by-byte count as the oracle, for lengths around the
+// sixteen-byte steps and past the point where the lane counters are summed (255 steps).
+TEST(CountLineFeedsTest, CountsEveryLineFeedAtEveryLength) {
+    std::mt19937 random(7);
+    std::string bytes;
+    while (bytes.size() < 9000)
+        bytes += random() % 3 == 0 ? '\n' : static_cast<char>(random() % 256);
+    bytes.replace(100, 5000, 5000, '\n');  // a long run, so that one lane counts to 255 and on
+    for (const std::size_t length :
+         {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 4079u, 4080u, 4081u, 5200u, 9000u}) {
+        const std::string_view part = std::string_view(bytes).substr(0, length);
+        EXPECT_EQ(platform::detail::CountLineFeeds(part),
+                  static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n')))
+            << length;
+    }
+}
+
+// The estimate comes once, before the first line, and counts the line feeds after the mark.
+TEST_F(PlatformTest, ReadTextLinesEstimatesTheLinesBeforeTheFirstLine) {
+    const std::u16string file = dir.write("f.txt", "\xEF\xBB\xBFhk 0\r\nbz\n\nlast");
+    std::vector<std::size_t> estimates;
+    std::size_t linesBeforeEstimate = 0, lines = 0;
+    platform::ReadTextLines(
+        file, [&](std::u16string_view) { ++lines; },
+        [&](std::size_t estimate) {
+            estimates.push_back(estimate);
+            linesBeforeEstimate = lines;
+        });
+    EXPECT_EQ(estimates, std::vector<std::size_t>{3});
+    EXPECT_EQ(linesBeforeEstimate, 0u);
+    EXPECT_EQ(lines, 4u);
+}
