@@ -104,11 +104,35 @@ TEST(MyStrToFloat, ReadsTheNumberGrammarWithCorrectRounding) {
     }
 }
 
+// The last ones put a unit that is no digit among digits that are read several at once.
 TEST(MyStrToFloat, AnswersZeroForTextThatIsNotANumberOrOutOfRange) {
     const std::u16string_view cases[] = {
-        u"",    u" ",   u".",    u"-",     u"+",      u"1,5",    u"1e",
-        u"1e+", u"e5",  u"0x10", u"2.5 ",  u"\t2.5",  u"1.2.3",  u"--1",
-        u"inf", u"nan", u"INF",  u"1e400", u"-1e400", u"\uFF11", u"1 000",
+        u"",
+        u" ",
+        u".",
+        u"-",
+        u"+",
+        u"1,5",
+        u"1e",
+        u"1e+",
+        u"e5",
+        u"0x10",
+        u"2.5 ",
+        u"\t2.5",
+        u"1.2.3",
+        u"--1",
+        u"inf",
+        u"nan",
+        u"INF",
+        u"1e400",
+        u"-1e400",
+        u"\uFF11",
+        u"1 000",
+        u"1234567/89",
+        u"1234567:89",
+        u"1234\u8030567890",
+        u"0.12345\uFF10789",
+        u"12345678\u0130",
     };
     for (const std::u16string_view text : cases) {
         const double value = MyStrToFloat(text);
