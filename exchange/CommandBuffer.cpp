@@ -105,8 +105,10 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const int count = std::clamp(t_MemN, 0, static_cast<int>(t_Mem.size()));
     const std::u16string text = BuildFileText(t_Mem, count, byteOrderMark);
     const std::string bytes = MojiCode ? platform::EncodeUtf8(text) : platform::EncodeAnsi(text);
-    if (platform::WriteWholeFile(fn, bytes)) return true;
-    // The host must not find a partial command list.
-    if (MyFileExists(fn)) MyDeleteFile(fn);
+    bool opened = false;
+    if (platform::WriteWholeFile(fn, bytes, &opened)) return true;
+    // The host must not find a partial command list. A file that could not even be opened for
+    // writing is still the host's own and stays as it was.
+    if (opened && MyFileExists(fn)) MyDeleteFile(fn);
     return false;
 }

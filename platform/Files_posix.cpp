@@ -60,11 +60,13 @@ std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
     return read;
 }
 
-bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened) {
+    opened = false;
     const std::optional<std::string> name = NativeName(path);
     if (!name) return false;
     const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    opened = true;
     const bool written = WriteFully(fd, bytes);
     const bool closed = close(fd) == 0;
     return written && closed;

@@ -92,12 +92,14 @@ std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
     return ReadFully(file.get(), bufferOfSize(bytes), bytes);
 }
 
-bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened) {
+    opened = false;
     const std::optional<std::wstring> name = NativeName(path);
     if (!name) return false;
     Handle file(CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.ok()) return false;
+    opened = true;
     const bool written = WriteFully(file.get(), bytes);
     return file.Close() && written;
 }

@@ -68,7 +68,9 @@ std::optional<TextEncoding> ReadTextLines(
 
 // Creates or truncates the file and writes bytes. True only when every byte was written and the
 // file was closed. A failed write leaves the file as far as it got; the caller removes it.
-bool WriteWholeFile(const std::u16string& path, std::string_view bytes);
+// When given, opened learns whether the file was created or truncated: a file that could not
+// even be opened for writing is still as it was.
+bool WriteWholeFile(const std::u16string& path, std::string_view bytes, bool* opened = nullptr);
 
 // Conversions between UTF-16 and byte encodings. Invalid UTF-8 decodes to U+FFFD (one for each
 // maximal invalid subsequence); a lone surrogate encodes as U+FFFD.

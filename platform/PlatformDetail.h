@@ -22,7 +22,8 @@ std::optional<bool> EscKeyFromSeam();  // nothing when the system is asked
 // and answers the number of bytes read (fewer when the file shrank meanwhile).
 std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
                                          const std::function<char*(std::size_t)>& bufferOfSize);
-bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
+// opened learns whether the file was created or truncated, that is whether it was changed.
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened);
 
 // Decoders that write code units from out on and answer the end of what they wrote (Unicode.cpp,
 // AnsiCodePage.cpp). Every byte gives at most one code unit. out may share memory with the

@@ -127,13 +127,18 @@ std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const Line
     return mark.encoding;
 }
 
-bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
+bool WriteWholeFile(const std::u16string& path, std::string_view bytes, bool* opened) {
+    bool created = false;
     const std::int64_t limit = detail::WriteLimit();
+    bool written;
     if (limit >= 0 && bytes.size() > static_cast<std::uint64_t>(limit)) {
-        detail::WriteFileBytes(path, bytes.substr(0, static_cast<std::size_t>(limit)));
-        return false;
+        detail::WriteFileBytes(path, bytes.substr(0, static_cast<std::size_t>(limit)), created);
+        written = false;
+    } else {
+        written = detail::WriteFileBytes(path, bytes, created);
     }
-    return detail::WriteFileBytes(path, bytes);
+    if (opened) *opened = created;
+    return written;
 }
 
 namespace detail {

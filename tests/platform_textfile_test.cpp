@@ -479,6 +479,24 @@ TEST_F(PlatformTest, WriteWholeFileCreatesOrTruncatesAndKeepsBytesAsTheyAre) {
     EXPECT_FALSE(platform::WriteWholeFile(dir.file("folder"), "x"));
 }
 
+// The caller deletes a file after a failed write only when the write had changed it.
+TEST_F(PlatformTest, WriteWholeFileTellsWhetherTheFileWasOpened) {
+    bool opened = true;
+    EXPECT_FALSE(platform::WriteWholeFile(dir.file("missing/f.txt"), "x", &opened));
+    EXPECT_FALSE(opened);
+    fs::create_directory(dir.path() / "folder");
+    opened = true;
+    EXPECT_FALSE(platform::WriteWholeFile(dir.file("folder"), "x", &opened));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(platform::WriteWholeFile(dir.file("f.txt"), "x", &opened));
+    EXPECT_TRUE(opened);
+    platform::testing::FailWritesAfter(0);
+    opened = false;
+    EXPECT_FALSE(platform::WriteWholeFile(dir.file("f.txt"), "hq\r\n", &opened));
+    EXPECT_TRUE(opened);
+    platform::testing::FailWritesAfter(-1);
+}
+
 TEST_F(PlatformTest, FailedWriteLeavesTheBytesWrittenSoFar) {
     platform::testing::FailWritesAfter(5);
     EXPECT_FALSE(platform::WriteWholeFile(dir.file("f.txt"), "hello world"));

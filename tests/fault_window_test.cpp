@@ -1,0 +1,346 @@
+// The tool under failing file operations, from the window's show event to its close: an exchange
+// file that cannot be read or written, a folder in its place, a full medium, a missing or
+// read-only folder. Whatever fails, the window shows its lists, closes, and leaves the host's
+// file untouched, replaced whole by the clearing job, or absent; never partial.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "gui/memory/MemoryGui.h"
+#include "platform/Platform.h"
+#include "support/TempDir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui::memory::MemoryApplication;
+using gui::memory::MemoryForm;
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+// The host's drawing names layer group 1; the lists show whether it was read.
+constexpr char16_t kDrawing[] = u"lg1\r\nlgn壁 下地\r\nly2\r\nlyn柱\r\n0 0 100 100\r\n";
+constexpr char kPosition[] = "120\r\n130\r\n";
+
+// What a run leaves in place of the host's exchange file.
+enum class Exchange {
+    Untouched,    // byte for byte the host's drawing
+    ClearingJob,  // the 546 lines of the clearing job, whole
+    Absent,       // no file: a failed write removed it, or none was ever there
+    Folder,       // the folder named like the file, still there
+};
+// What a run leaves of the window position file, which held kPosition before.
+enum class Position { Whole, Untouched, Absent };
+
+std::string ClearingJob() {
+    std::string job;
+    char line[8];
+    for (int g = 0; g < 16; ++g) {
+        std::snprintf(line, sizeof line, "lg%X", g);
+        job += line + std::string("\r\nlgn\r\n");
+        for (int l = 0; l < 16; ++l) {
+            std::snprintf(line, sizeof line, "ly%X", l);
+            job += line + std::string("\r\nlyn\r\n");
+        }
+    }
+    return job + "lg0\r\nly0\r\n";
+}
+
+// The ANSI code page of a Japanese system, for the drawing and for the answer.
+struct PinnedCodePage {
+    PinnedCodePage() { platform::testing::PinAnsiCodePage(932); }
+    ~PinnedCodePage() { platform::testing::PinAnsiCodePage(0); }
+};
+
+class FaultRun;
+
+struct FaultCase {
+    const char* name;
+    // Makes the fault; false when it cannot be made on this platform.
+    bool (*prepare)(FaultRun&);
+    // The run goes through an ordinary user's permissions (the superuser bypasses them).
+    bool unprivileged;
+    bool namesRead;
+    bool pressOk;
+    Exchange exchange;
+    Position position;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The tool's folder with the host's drawing and a position file, and the window on the
+// in-memory window layer.
+class FaultRun : public ::testing::TestWithParam<FaultCase> {
+  public:
+    fs::path Folder() const { return dir_.path() / "tool"; }
+    fs::path ExchangeFile() const { return Folder() / "JWC_TEMP.TXT"; }
+    fs::path PositionFile() const { return Folder() / "lumo.dat"; }
+    // Runs when the window has closed, before the files are checked (releases a held file).
+    void AtClose(std::function<void()> release) { releases_.push_back(std::move(release)); }
+
+  protected:
+    ~FaultRun() override { platform::testing::FailWritesAfter(-1); }
+    void SetUp() override {
+        fs::create_directory(Folder());
+        dir_.write("tool/JWC_TEMP.TXT", drawing_);
+        dir_.write("tool/lumo.dat", kPosition);
+    }
+
+    // Shows the window, checks its lists, and closes it with OK or Cancel.
+    void RunWindow(const FaultCase& c) {
+        MemoryApplication app;
+        TForm1 form(app, (Folder() / "lumo.exe").u16string());
+        MemoryForm& window = app.MainForm();
+        window.Show();
+        const auto& groups = window.panels.at(0)->listBoxes.at(0)->items;
+        const auto& layers = window.panels.at(0)->listBoxes.at(1)->items;
+        ASSERT_EQ(groups.size(), 16u);
+        ASSERT_EQ(layers.size(), 256u);
+        EXPECT_EQ(groups[1], c.namesRead ? u"[1] 壁 下地" : u"[1] ");
+        EXPECT_EQ(layers[0x12], c.namesRead ? u"[12] 柱" : u"[12] ");
+        if (c.pressOk) {
+            window.PressEnter();
+        } else {
+            window.PressEscape();
+        }
+        EXPECT_TRUE(window.closed);
+        EXPECT_FALSE(form.JG);  // the drawing was freed
+    }
+
+    void CheckExchange(Exchange expected) const {
+        const bool exists = fs::exists(fs::symlink_status(ExchangeFile()));
+        switch (expected) {
+            case Exchange::Untouched:
+                EXPECT_EQ(dir_.read("tool/JWC_TEMP.TXT"), drawing_);
+                break;
+            case Exchange::ClearingJob:
+                EXPECT_EQ(dir_.read("tool/JWC_TEMP.TXT"), ClearingJob());
+                break;
+            case Exchange::Absent:
+                EXPECT_FALSE(exists);
+                break;
+            case Exchange::Folder:
+                EXPECT_TRUE(fs::is_directory(ExchangeFile()));
+                EXPECT_TRUE(fs::is_empty(ExchangeFile()));
+                break;
+        }
+    }
+
+    void CheckPosition(Position expected) const {
+        switch (expected) {
+            case Position::Whole:
+                EXPECT_EQ(dir_.read("tool/lumo.dat"), kBom + std::string(kPosition));
+                break;
+            case Position::Untouched:
+                EXPECT_EQ(dir_.read("tool/lumo.dat"), kPosition);
+                break;
+            case Position::Absent:
+                EXPECT_FALSE(fs::exists(fs::symlink_status(PositionFile())));
+                break;
+        }
+    }
+
+    // The run as an ordinary user. The superuser reads and writes every file whatever its
+    // permissions, so as root the run goes to a child process under the "nobody" account.
+    void RunUnprivileged(const FaultCase& c) {
+#ifdef _WIN32
+        RunWindow(c);
+#else
+        if (geteuid() != 0) {
+            RunWindow(c);
+            return;
+        }
+        EXPECT_EXIT(
+            {
+                if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(3);
+                RunWindow(c);
+                std::exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+#endif
+    }
+
+    PinnedCodePage codePage_;
+    const std::string drawing_ = platform::EncodeAnsi(kDrawing);
+    TempDir dir_;
+    std::vector<std::function<void()>> releases_;
+};
+
+// ---- Faults -------------------------------------------------------------------------------
+
+bool NoFault(FaultRun&) {
+    return true;
+}
+
+bool FolderInPlaceOfTheExchangeFile(FaultRun& run) {
+    fs::remove(run.ExchangeFile());
+    return fs::create_directory(run.ExchangeFile());
+}
+
+bool MissingFolder(FaultRun& run) {
+    return fs::remove_all(run.Folder()) > 0;
+}
+
+bool FullMediumForTheExchangeFile(FaultRun&) {
+    // The clearing job is about 3.5 kB, the position file 13 bytes.
+    platform::testing::FailWritesAfter(100);
+    return true;
+}
+
+bool FullMediumForBothFiles(FaultRun&) {
+    platform::testing::FailWritesAfter(4);
+    return true;
+}
+
+#ifdef _WIN32
+
+// Another process holds the file open with that access and sharing until the window closes.
+bool HeldOpen(FaultRun& run, DWORD access, DWORD share) {
+    HANDLE file = CreateFileW(run.ExchangeFile().c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    run.AtClose([file] { CloseHandle(file); });
+    return true;
+}
+
+bool UnreadableExchangeFile(FaultRun& run) {
+    return HeldOpen(run, GENERIC_READ, 0);
+}
+
+bool HeldByAWriterSharingReading(FaultRun& run) {
+    return HeldOpen(run, GENERIC_WRITE, FILE_SHARE_READ);
+}
+
+bool HeldByAWriterSharingEverything(FaultRun& run) {
+    return HeldOpen(run, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+}
+
+// Wine run by the superuser marks a file read-only but still lets it be written: no fault then.
+bool ReadOnlyExchangeFile(FaultRun& run) {
+    const fs::path file = run.ExchangeFile();
+    if (!SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY)) return false;
+    run.AtClose([file] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); });
+    HANDLE writer = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (writer == INVALID_HANDLE_VALUE) return true;
+    CloseHandle(writer);
+    return false;
+}
+
+// Windows lets every user create files in a folder marked read-only; POSIX has no mandatory
+// locks and no full device to link to.
+bool ReadOnlyFolder(FaultRun&) {
+    return false;
+}
+bool ExchangeFileOnAFullDevice(FaultRun&) {
+    return false;
+}
+bool PositionFileOnAFullDevice(FaultRun&) {
+    return false;
+}
+
+#else
+
+bool SetMode(const fs::path& path, mode_t mode) {
+    return chmod(path.c_str(), mode) == 0;
+}
+
+// The file cannot be read or written; its folder can be written.
+bool UnreadableExchangeFile(FaultRun& run) {
+    return SetMode(run.ExchangeFile(), 0) && SetMode(run.Folder(), 0777) &&
+           SetMode(run.PositionFile(), 0666);
+}
+
+bool HeldByAWriterSharingReading(FaultRun&) {
+    return false;
+}
+bool HeldByAWriterSharingEverything(FaultRun&) {
+    return false;
+}
+
+// The file can be read, not written; neither can its folder. The position file can be written.
+bool ReadOnlyExchangeFile(FaultRun& run) {
+    return SetMode(run.ExchangeFile(), 0444) && SetMode(run.Folder(), 0555) &&
+           SetMode(run.PositionFile(), 0666);
+}
+
+// Nothing in the folder can be written: the drawing nor the position file.
+bool ReadOnlyFolder(FaultRun& run) {
+    return SetMode(run.Folder(), 0555) && SetMode(run.ExchangeFile(), 0444) &&
+           SetMode(run.PositionFile(), 0444);
+}
+
+// /dev/full answers every write with "no space left on device", as a full medium does.
+bool LinkToFullDevice(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::create_symlink("/dev/full", file, ec);
+    return !ec && fs::exists("/dev/full");
+}
+bool ExchangeFileOnAFullDevice(FaultRun& run) {
+    return LinkToFullDevice(run.ExchangeFile());
+}
+bool PositionFileOnAFullDevice(FaultRun& run) {
+    return LinkToFullDevice(run.PositionFile());
+}
+
+#endif
+
+// A file that cannot even be opened for writing was never changed: it stays the host's own.
+constexpr Exchange kUnwritableFileInWritableFolder = Exchange::Untouched;
+
+// clang-format off
+const FaultCase kFaultCases[] = {
+    // name                                 prepare                          unpriv names  OK     exchange                        position
+    {"Undisturbed",                         NoFault,                         false, true,  true,  Exchange::ClearingJob,          Position::Whole},
+    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,  false, false, true,  Exchange::Folder,               Position::Whole},
+    {"UnreadableExchangeFile",              UnreadableExchangeFile,          true,  false, true,  kUnwritableFileInWritableFolder, Position::Whole},
+    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,          true,  false, false, Exchange::Untouched,            Position::Whole},
+    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,     false, false, true,  Exchange::Untouched,            Position::Whole},
+    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,  false, false, true,  Exchange::Untouched,            Position::Whole},
+    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,            true,  true,  true,  Exchange::Untouched,            Position::Whole},
+    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,    false, true,  true,  Exchange::Absent,               Position::Whole},
+    {"FullMediumForBothFiles",              FullMediumForBothFiles,          false, true,  true,  Exchange::Absent,               Position::Absent},
+    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,          false, true,  false, Exchange::Untouched,            Position::Absent},
+    {"ExchangeFileOnAFullDevice",           ExchangeFileOnAFullDevice,       false, false, true,  Exchange::Absent,               Position::Whole},
+    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,       false, true,  true,  Exchange::ClearingJob,          Position::Absent},
+    {"MissingFolder",                       MissingFolder,                   false, false, true,  Exchange::Absent,               Position::Absent},
+    {"ReadOnlyFolder",                      ReadOnlyFolder,                  true,  true,  true,  Exchange::Untouched,            Position::Untouched},
+};
+// clang-format on
+
+TEST_P(FaultRun, WindowClosesAndTheFilesAreWholeOrAbsent) {
+    const FaultCase& c = GetParam();
+    if (!c.prepare(*this)) GTEST_SKIP() << "this fault cannot be made on this platform";
+    if (c.unprivileged) {
+        RunUnprivileged(c);
+    } else {
+        RunWindow(c);
+    }
+    for (const auto& release : releases_)
+        release();
+    CheckExchange(c.exchange);
+    CheckPosition(c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
