@@ -9,16 +9,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/scale
 files=${1:-$build/files}
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j 2 --target exchange
-g++ -std=c++20 -O2 -Wall -Wextra -I"$top" "$top/scripts/scale_check.cpp" -o "$build/scale_check" \
-    "$build/exchange/libexchange.a" "$build/util/liblumo_util.a" \
-    "$build/platform/liblumo_platform.a"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMO_BUILD_TESTS=OFF \
+    -DLUMO_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j 2 --target scale_check
+scale_check=$build/bench/scale_check
 mkdir -p "$files"
-generated=$("$build/scale_check" generate "$files")
+generated=$("$scale_check" generate "$files")
 echo "$generated"
 for drawing in drawing-200mb-short drawing-200mb-precise; do
     entities=$(grep "$drawing" <<<"$generated" | grep -o '[0-9]* entities' | cut -d' ' -f1)
-    "$build/scale_check" read "$files/$drawing.txt" "$entities"
+    "$scale_check" read "$files/$drawing.txt" "$entities"
 done
-"$build/scale_check" read "$files/lines-5m.txt" 0
+"$scale_check" read "$files/lines-5m.txt" 0
