@@ -33,6 +33,12 @@ REG
     rm -f "$reg"
     touch "$prefix/.lumo-ready"
 fi
+# The title bar draws its buttons with the Marlett font, which a new prefix does not find.
+fonts=$prefix/drive_c/windows/Fonts
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+fi
 # A persistent server: later wine starts skip its start-up and no helper holds the caller's pipes.
 # When one already runs for this prefix, the new one exits at once.
 setsid wineserver -p300 </dev/null >/dev/null 2>&1 9>&- &
