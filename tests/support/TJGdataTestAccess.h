@@ -62,7 +62,8 @@ struct TJGdataTestAccess {
     }
     // Interprets the lines in order, as OpenTempFile does with the lines of a file.
     static void ReadTempLines(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
-        for (const std::u16string_view line : lines) d.ReadTempLine(line);
+        for (const std::u16string_view line : lines)
+            d.ReadTempLine(line);
     }
     // The replay's writer of one order entry by kind, and its line writer for polyline runs.
     static void S_EntEntry(TJGdata& d, const TEntNo& e, int a1, int a2, int a3, int a4, int a5,
