@@ -28,12 +28,12 @@ const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
     // Eight at a time: a unit at or below U+0020 leaves nothing when U+0020 is subtracted with
     // saturation; the mask of the comparisons then points at the first unit that is not plain.
     const __m128i blank = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
-    const __m128i quote = _mm_set1_epi16(u'"'), equals = _mm_set1_epi16(u'=');
+    const __m128i quotes = _mm_set1_epi16(u'"'), equalSigns = _mm_set1_epi16(u'=');
     for (; end - p >= 8; p += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i stop = _mm_or_si128(
             _mm_cmpeq_epi16(_mm_subs_epu16(units, blank), zero),
-            _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, equals)));
+            _mm_or_si128(_mm_cmpeq_epi16(units, quotes), _mm_cmpeq_epi16(units, equalSigns)));
         const int mask = _mm_movemask_epi8(stop);
         if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
     }

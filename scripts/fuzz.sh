@@ -16,8 +16,7 @@ targets=("$@")
 
 "$top/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMO_BUILD_FUZZERS=ON -DLUMO_SANITIZE=ON -DLUMO_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+    -DLUMO_BUILD_FUZZERS=ON -DLUMO_SANITIZE=ON -DLUMO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target "${targets[@]}"
 
 # The targets write the exchange file at every run: keep that in memory when possible, in a

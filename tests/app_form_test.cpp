@@ -14,6 +14,7 @@
 #include "app/Unit1.h"
 #include "gui/memory/MemoryGui.h"
 #include "platform/Platform.h"
+#include "support/CaseName.h"
 #include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OkTest,
                                            OkCase{"Utf8WithMark",
                                                   kBom + platform::EncodeUtf8(DrawingText()), kBom},
                                            OkCase{"Utf16LE", Utf16LE(DrawingText()), ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST_F(FormTest, EnterPressesOk) {
     MemoryForm& window = Show();
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       CancelCase{"Escape", [](MemoryForm& w) { w.PressEscape(); }},
                       CancelCase{"CloseBox", [](MemoryForm& w) { w.Close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 // The stored window position and where the window stands after reading it.
 struct PositionCase {
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"AboveTheScreen", "10\r\n-245\r\n", 50, 50},
                       PositionCase{"FarAway", "2147483647\r\n-2147483648\r\n", 50, 50},
                       PositionCase{"JustOnTheScreen", "1919\r\n-244\r\n", 1919, -244}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(FormTest, PositionOnASecondScreenIsKept) {
     app_.screens.push_back({1920, 0, 1280, 1024});

@@ -14,6 +14,7 @@
 
 #include "fuzz/ExchangeChecks.h"
 #include "platform/Platform.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -69,8 +70,7 @@ TEST_P(FuzzInputTest, ReadsSoundAndGoesRoundThroughTheReplay) {
     EXPECT_EQ(exchange_checks::CheckRoundTrip(bytes, dir_.path()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, FuzzInputTest, ::testing::ValuesIn(KeptInputs()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kept, FuzzInputTest, ::testing::ValuesIn(KeptInputs()), CaseName{});
 
 // The inputs above are found by path: a wrong path must not pass as "no inputs".
 TEST(FuzzInputs, SeedsAreFound) {

@@ -16,6 +16,7 @@
 #include "app/Unit1.h"
 #include "gui/memory/MemoryGui.h"
 #include "platform/Platform.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -340,7 +341,6 @@ TEST_P(FaultRun, WindowClosesAndTheFilesAreWholeOrAbsent) {
     CheckPosition(c.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaultCases), CaseName{});
 
 }  // namespace
