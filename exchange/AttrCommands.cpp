@@ -2,6 +2,7 @@
 // attribute marks and the area. A setting is written only when its force flag is raised or its
 // value differs from the one last written, so a run of entities carries each setting once.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "exchange/AttrValues.h"
@@ -78,7 +79,7 @@ void TJGdata::S_Mbs(int mbs) {
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& name = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+    const std::u16string& name = attr::Font(fnt, CurFont);
     if (TakeSetting(w_FlgFont, w_Font, name)) SendMem(u"cn\"$" + name);
 }
 
@@ -113,12 +114,13 @@ void TJGdata::S_Attr(int at1, int at2, int at3, int at4, int at5) {
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-    // The marks apply to the next entity only; "z5" excludes "z4".
-    if (at1) SendMem(u"z1");
-    if (at2) SendMem(u"z2");
-    if (at3) SendMem(u"z3");
-    if (at4 && !at5) SendMem(u"z4");
-    if (at5) SendMem(u"z5");
+    // The marks apply to the next entity only.
+    static constexpr std::u16string_view kLines[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
+    const int marks =
+        attr::Marks((at1 ? 1 : 0) | (at2 ? 2 : 0) | (at3 ? 4 : 0) | (at4 ? 8 : 0) | (at5 ? 16 : 0));
+    for (int bit = 0; bit < 5; ++bit) {
+        if ((marks & (1 << bit)) != 0) SendMem(std::u16string(kLines[bit]));
+    }
 }
 
 void TJGdata::S_Area() {

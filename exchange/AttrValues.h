@@ -2,6 +2,8 @@
 // setters, so that a value written and a value stored are always the same.
 #pragma once
 
+#include <string>
+
 #include "util/MyFunc.h"
 
 namespace attr {
@@ -28,6 +30,17 @@ inline int SolidColour(int col) {
 // A solid colour from components; a component outside 0 to 255 becomes 0.
 inline int SolidColourRGB(int r, int g, int b) {
     return MyRGB(InRangeOr0(r, 0, 255), InRangeOr0(g, 0, 255), InRangeOr0(b, 0, 255));
+}
+
+// An empty font name or "<>" stands for the host's current font.
+inline const std::u16string& Font(const std::u16string& fnt, const std::u16string& curFont) {
+    return fnt.empty() || fnt == u"<>" ? curFont : fnt;
+}
+
+// The attribute marks as bits: 1 "z1", 2 "z2", 4 "z3", 8 "z4", 16 "z5". Marks 4 and 5 exclude
+// each other and 5 wins; other bits are dropped.
+inline int Marks(int att) {
+    return (att & (1 | 2 | 4 | 16)) | ((att & 8) != 0 && (att & 16) == 0 ? 8 : 0);
 }
 
 }  // namespace attr

@@ -6,22 +6,18 @@
 #include <utility>
 
 #include "exchange/CommandText.h"
+#include "exchange/EntityRules.h"
 #include "exchange/Exchange.h"
-#include "exchange/Geometry.h"
-#include "util/MyFunc.h"
 
-using geometry::Coincide;
-using geometry::IsZero;
 using geometry::Point;
-using geometry::RadiusMissing;
 
 namespace {
 
-// The text keyword of a text kind; kinds outside 1 to 9 are plain texts ("ch").
+// The text keyword of a text kind.
 std::u16string_view TextKeyword(int no) {
     static constexpr std::u16string_view kKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
                                                         u"cp", u"ct", u"ck", u"cz", u"c2"};
-    return no >= 1 && no <= 9 ? kKeywords[no] : kKeywords[0];
+    return kKeywords[rules::TextKind(no)];
 }
 
 // keyword + " " + x1 y1 x2 y2 + " " + a double quote: the text follows as the next entry.
@@ -31,23 +27,6 @@ std::u16string TextHeader(std::u16string_view keyword, double x1, double y1, dou
     command::AppendNumbers(line, {x1, y1, x2, y2});
     line += command::kTextHeaderEnd;
     return line;
-}
-
-bool TextIsBlank(const std::u16string& m) {
-    return MyDelSpace(m).empty();
-}
-
-// A circular solid needs a radius and a flatness.
-bool CircularSolidMissing(double r, double h) {
-    return RadiusMissing(r) || IsZero(h);
-}
-
-bool IsSolidCCode(int cod) {
-    return cod == -1 || cod == 0 || cod == 5 || cod == 100;
-}
-
-bool IsSolidDCode(int cod) {
-    return cod == 0 || cod == 100;
 }
 
 // keyword + x y r h ka sa da + the code in decimal.
@@ -61,7 +40,7 @@ std::u16string CodedSolidLine(std::u16string_view keyword, double x, double y, d
 }  // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    if (Coincide({x1, y1}, {x2, y2})) return;
+    if (rules::SegmentMissing({x1, y1}, {x2, y2})) return;
     SendMem(command::NumberLine(u"", {x1, y1, x2, y2}));
 }
 
@@ -105,26 +84,24 @@ void TJGdata::S_Ten(double x, double y) {
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
-    std::u16string line = command::NumberLine(u"pt ", {x, y, bai, ang});
-    command::AppendIntField(line, cod);
+    std::u16string line = command::NumberLine(u"pt ", {x, y, rules::MarkScale(bai), ang});
+    command::AppendIntField(line, rules::MarkCode(cod));
     SendMem(std::move(line));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (RadiusMissing(r)) return;
+    if (geometry::RadiusMissing(r)) return;
     SendMem(command::NumberLine(u"ci ", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (RadiusMissing(r) || IsZero(h)) return;
+    // Unlike the store, which keeps a flat ellipse as a plain arc, the command drops it.
+    if (geometry::RadiusMissing(r) || geometry::IsZero(h)) return;
     SendMem(command::NumberLine(u"ci ", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m) {
-    if (IsZero(x2) && IsZero(y2)) return;
-    if (TextIsBlank(m)) return;
+    if (rules::TextSizeMissing(x2, y2) || rules::TextBlank(m)) return;
     SendMem(TextHeader(TextKeyword(no), x1, y1, x2, y2));
     SendMem(m);
 }
@@ -133,10 +110,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
     const Point p{lx1, ly1};
     const Point q{lx2, ly2};
-    if (Coincide(p, q)) return;
-    if (IsZero(tx2) && IsZero(ty2)) return;
+    if (rules::SegmentMissing(p, q) || rules::TextSizeMissing(tx2, ty2)) return;
     // A dimension without text of its own shows the length of its line.
-    std::u16string text = TextIsBlank(m) ? geometry::DimLengthText(p, q) : m;
+    std::u16string text = rules::TextBlank(m) ? geometry::DimLengthText(p, q) : m;
     SendMem(u"msg");
     SendMem(command::NumberLine(u"", {lx1, ly1, lx2, ly2}));
     SendMem(TextHeader(u"cs", tx1, ty1, tx2, ty2));
@@ -144,15 +120,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-    if (Coincide({x1, y1}, {x2, y2})) return;
+    if (rules::SegmentMissing({x1, y1}, {x2, y2})) return;
     SendMem(command::NumberLine(u"sl ", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    const Point p1{x1, y1};
-    const Point p2{x2, y2};
-    const Point p3{x3, y3};
-    if (Coincide(p1, p2) || Coincide(p2, p3) || Coincide(p3, p1)) return;
+    if (rules::TriangleMissing({x1, y1}, {x2, y2}, {x3, y3})) return;
     SendMem(command::NumberLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
 }
 
@@ -172,24 +145,24 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
-    if (CircularSolidMissing(r, h) || !IsSolidCCode(cod)) return;
+    if (rules::CircularSolidMissing(r, h) || !rules::SolidCCodeKnown(cod)) return;
     SendMem(CodedSolidLine(u"sc ", x, y, r, h, ka, sa, da, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
-    if (CircularSolidMissing(r, h) || !IsSolidDCode(cod)) return;
+    if (rules::CircularSolidMissing(r, h) || !rules::SolidDCodeKnown(cod)) return;
     SendMem(CodedSolidLine(u"se ", x, y, r, h, ka, sa, da, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (CircularSolidMissing(r, h) || geometry::InnerRadiusMissing(r, ri)) return;
+    if (rules::RingSolidMissing(r, ri, h)) return;
     SendMem(command::NumberLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (CircularSolidMissing(r, h) || geometry::InnerRadiusMissing(r, ri)) return;
+    if (rules::RingSolidMissing(r, ri, h)) return;
     SendMem(command::NumberLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
 }

@@ -4,30 +4,14 @@
 // to the command buffer, and no setter touches a force flag.
 #include <string>
 
+#include "exchange/AttrValues.h"
 #include "exchange/EntityKinds.h"
+#include "exchange/EntityRules.h"
 #include "exchange/Exchange.h"
-#include "exchange/Geometry.h"
-#include "util/MyFunc.h"
 
-using geometry::Coincide;
-using geometry::InnerRadiusMissing;
-using geometry::IsZero;
 using geometry::Point;
-using geometry::RadiusMissing;
 
 namespace {
-
-int InRangeOr0(int value, int low, int high) {
-    return value < low || value > high ? 0 : value;
-}
-
-bool CircularSolidMissing(double r, double h) {
-    return RadiusMissing(r) || IsZero(h);
-}
-
-bool RingSolidMissing(double r, double ri, double h) {
-    return CircularSolidMissing(r, h) || InnerRadiusMissing(r, ri);
-}
 
 // The fields of a text that come from the caller.
 void SetText(TEntText& t, int no, double x1, double y1, double x2, double y2,
@@ -77,8 +61,7 @@ void TJGdata::A_Ltp(int ltp, int mode) {
 }
 
 void TJGdata::A_Wid(int wid) {
-    if (wid == -1) wid = CurWid;
-    w_Wid = InRangeOr0(wid, 0, 30000);
+    w_Wid = attr::Width(wid, CurWid);
 }
 
 void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
@@ -93,11 +76,11 @@ void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
 }
 
 void TJGdata::A_Mbs(int mbs) {
-    w_Mbs = InRangeOr0(mbs, 0, 8);
+    w_Mbs = attr::Mbs(mbs);
 }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
-    w_Font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+    w_Font = attr::Font(fnt, CurFont);
 }
 
 void TJGdata::A_PCol(int col, int mode) {
@@ -107,25 +90,24 @@ void TJGdata::A_PCol(int col, int mode) {
 }
 
 void TJGdata::A_SCol(int col) {
-    w_SlCol = InRangeOr0(col, 0, 0xFFFFFF);
+    w_SlCol = attr::SolidColour(col);
     aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(int r, int g, int b) {
-    w_SlCol = MyRGB(InRangeOr0(r, 0, 255), InRangeOr0(g, 0, 255), InRangeOr0(b, 0, 255));
+    w_SlCol = attr::SolidColourRGB(r, g, b);
     aSCol = w_SlCol;
 }
 
 void TJGdata::A_Attr(int att) {
-    // Marks 4 ("z4", 8) and 5 ("z5", 16) exclude each other; 16 wins.
-    w_Attr = (att & (1 | 2 | 4 | 16)) | ((att & 8) != 0 && (att & 16) == 0 ? 8 : 0);
+    w_Attr = attr::Marks(att);
 }
 
 // Each adder tests its input first and appends nothing when it rejects it. A record is written
 // whole after AddEntity, so no field of an element a caller dropped by lowering a count survives.
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-    if (Coincide({ax1, ay1}, {ax2, ay2})) return;
+    if (rules::SegmentMissing({ax1, ay1}, {ax2, ay2})) return;
     TEntLine& l = AddEntity(kind::kLine, EntLine, EntLineN);
     l = {l.att, 0, ax1, ay1, ax2, ay2};  // CrvNo 0: a stored line is on its own
 }
@@ -137,43 +119,38 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
-    const double bai = IsZero(abai) ? 1.0 : abai;
-    const int cod = acod < -7 || acod > 11 ? -3 : acod;
     TEntMark& m = AddEntity(kind::kMark, EntMark, EntMarkN);
-    m = {m.att, ax, ay, bai, aang, cod};
+    m = {m.att, ax, ay, rules::MarkScale(abai), aang, rules::MarkCode(acod)};
     m.att.Col = w_PtCol;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (RadiusMissing(ar)) return;
+    if (geometry::RadiusMissing(ar)) return;
     TEntCircle& c = AddEntity(kind::kCircle, EntCirc, EntCircN);
     c = {c.att, ax, ay, ar};
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-    if (RadiusMissing(ar)) return;
+    if (geometry::RadiusMissing(ar)) return;
     TEntArc& a = AddEntity(kind::kArc, EntArc, EntArcN);
     // Unlike the arc command, which drops a flat ellipse, the store keeps it as a plain arc.
-    a = {a.att, ax, ay, ar, asa, aea, IsZero(ah) ? 1.0 : ah, aka};
+    a = {a.att, ax, ay, ar, asa, aea, geometry::IsZero(ah) ? 1.0 : ah, aka};
 }
 
 void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
-    if (ano < 0 || ano > 9) ano = 0;
-    if (IsZero(ax2) && IsZero(ay2)) return;
-    if (MyDelSpace(am).empty()) return;
+    if (rules::TextSizeMissing(ax2, ay2) || rules::TextBlank(am)) return;
     TEntText& t = AddEntity(kind::kText, EntText, EntTextN);
-    SetText(t, ano, ax1, ay1, ax2, ay2, am);
+    SetText(t, rules::TextKind(ano), ax1, ay1, ax2, ay2, am);
     TakeTextStyle(t);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-    if (Coincide({lx1, ly1}, {lx2, ly2})) return;
-    if (IsZero(tx2) && IsZero(ty2)) return;
+    if (rules::SegmentMissing({lx1, ly1}, {lx2, ly2}) || rules::TextSizeMissing(tx2, ty2)) return;
     const std::u16string text =
-        MyDelSpace(m).empty() ? geometry::DimLengthText({lx1, ly1}, {lx2, ly2}) : m;
+        rules::TextBlank(m) ? geometry::DimLengthText({lx1, ly1}, {lx2, ly2}) : m;
     TEntDim& d = AddEntity(kind::kDim, EntDim, EntDimN);
     d.lin = {d.att, 0, lx1, ly1, lx2, ly2};
     d.txt.att = d.att;
@@ -182,14 +159,13 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-    if (Coincide({ax1, ay1}, {ax2, ay2})) return;
+    if (rules::SegmentMissing({ax1, ay1}, {ax2, ay2})) return;
     TEntSld2& s = AddEntity(kind::kSolid2, EntSld2, EntSld2N);
     s = {s.att, w_SlCol, ax1, ay1, ax2, ay2};
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    const Point p1{ax1, ay1}, p2{ax2, ay2}, p3{ax3, ay3};
-    if (Coincide(p1, p2) || Coincide(p2, p3) || Coincide(p3, p1)) return;
+    if (rules::TriangleMissing({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
     TEntSld3& s = AddEntity(kind::kSolid3, EntSld3, EntSld3N);
     s = {s.att, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3};
 }
@@ -213,30 +189,28 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-    const bool codeKnown = acod == 0 || acod == 5 || acod == 100 || acod == -1;
-    if (CircularSolidMissing(ar, ah) || !codeKnown) return;
+    if (rules::CircularSolidMissing(ar, ah) || !rules::SolidCCodeKnown(acod)) return;
     TEntSldC& s = AddEntity(kind::kSolidC, EntSldC, EntSldCN);
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-    const bool codeKnown = acod == 0 || acod == 100;
-    if (CircularSolidMissing(ar, ah) || !codeKnown) return;
+    if (rules::CircularSolidMissing(ar, ah) || !rules::SolidDCodeKnown(acod)) return;
     TEntSldC& s = AddEntity(kind::kSolidE, EntSldE, EntSldEN);
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (RingSolidMissing(ar, ari, ah)) return;
+    if (rules::RingSolidMissing(ar, ari, ah)) return;
     TEntSldD& s = AddEntity(kind::kSolidO, EntSldO, EntSldON);
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (RingSolidMissing(ar, ari, ah)) return;
+    if (rules::RingSolidMissing(ar, ari, ah)) return;
     TEntSldD& s = AddEntity(kind::kSolidG, EntSldG, EntSldGN);
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
 }
