@@ -1,6 +1,8 @@
 // Entity commands: one or a few command lines per entity, geometry only. Degenerate geometry is
 // dropped without a trace.
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +55,10 @@ void TJGdata::S_PLineEnd() {
 }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    // The buffer grows by one segment; a count a caller set out of its reach (negative, or past
+    // the segments held) continues from the segments held.
+    const auto held = static_cast<int>(std::min<std::size_t>(t_PLine.size(), INT_MAX - 1));
+    if (t_PLineN < 0 || t_PLineN > held) t_PLineN = held;
     ++t_PLineN;
     t_PLine.resize(static_cast<std::size_t>(t_PLineN));
     t_PLine.back() = {px1, py1, px2, py2};

@@ -368,8 +368,8 @@ class TJGdata {
     // the growth rule, and the attribute state captured into the element's att.
     template <class T>
     T& AddEntity(int kind, std::vector<T>& items, int& count) {
-        AddEntNo(kind, count);
         T& e = AppendCounted(items, count);
+        AddEntNo(kind, count - 1);
         GetEntAttr(e.att);
         return e;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -37,12 +38,30 @@ void ReserveForCount(std::vector<T>& items, int count, std::size_t more) {
     }
 }
 
+// Whether the array can grow by the rule above to hold element count - 1.
+template <class T>
+bool TryGrowForCount(std::vector<T>& items, int count) {
+    try {
+        GrowForCount(items, count);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return false;
+}
+
 // Increments count, grows items by the rule above and returns the new element items[count - 1].
-// A negative count, which only a caller can have set, starts again from 0.
+// A count that only a caller can have set is brought back into reach first: a negative one starts
+// again from 0, and one the array cannot grow to (the end of int's range, or more elements than
+// memory holds) continues from the array's length.
 template <class T>
 T& AppendCounted(std::vector<T>& items, int& count) {
     if (count < 0) count = 0;
+    if (count == std::numeric_limits<int>::max() || !TryGrowForCount(items, count + 1)) {
+        const std::size_t last = std::numeric_limits<int>::max() - 1;
+        count = static_cast<int>(std::min(items.size(), last));
+        GrowForCount(items, count + 1);
+    }
     ++count;
-    GrowForCount(items, count);
     return items[static_cast<std::size_t>(count) - 1];
 }

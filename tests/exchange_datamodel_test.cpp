@@ -105,10 +105,10 @@ TEST(DataModel, GrowthKeepsTheNewElementInsideAnArrayWhoseCountACallerChanged) {
         std::size_t length;
     };
     const Case cases[] = {
-        {0, 1, 1000},  // first element
-        {5, 6, 1000},  // a count without its array (the arrays were released)
-        {1500, 1501, 2000},
-        {-3, 1, 1000},  // a negative count starts again from 0
+        {0, 1, 1000},                       // first element
+        {5, 6, 1000},                       // a count without its array (the arrays were released)
+        {1500, 1501, 2000}, {-3, 1, 1000},  // a negative count starts again from 0
+        {INT_MAX, 1, 1000},  // a count at the end of int's range continues from the array's length
     };
     for (const Case& c : cases) {
         TJGdata d;
@@ -118,6 +118,48 @@ TEST(DataModel, GrowthKeepsTheNewElementInsideAnArrayWhoseCountACallerChanged) {
         ASSERT_EQ(d.EntNo.size(), c.length) << c.countBefore;
         EXPECT_EQ(d.EntNo[c.countAfter - 1].yn, 3) << c.countBefore;
         EXPECT_EQ(d.EntNo[c.countAfter - 1].no, 42) << c.countBefore;
+    }
+}
+
+// Every public count a caller can set to the end of int's range, or below 0, then appended to
+// through the public methods: the element lands inside its array, and the order entry points at it.
+TEST(DataModel, AppendingPastTheEndOfACountsRangeStaysInsideTheArrays) {
+    struct Case {
+        const char* name;
+        void (*setCount)(TJGdata&);
+        void (*append)(TJGdata&);
+    };
+    const Case cases[] = {
+        {"t_MemN", [](TJGdata& d) { d.t_MemN = INT_MAX; }, [](TJGdata& d) { d.SendMem(u"x"); }},
+        {"EntN", [](TJGdata& d) { d.EntN = INT_MAX; }, [](TJGdata& d) { d.A_Ten(1, 2); }},
+        {"EntPntN", [](TJGdata& d) { d.EntPntN = INT_MAX; }, [](TJGdata& d) { d.A_Ten(1, 2); }},
+        {"t_PLineN", [](TJGdata& d) { d.t_PLineN = INT_MAX; },
+         [](TJGdata& d) { d.S_PLineSet(0, 0, 1, 1); }},
+        {"t_PLineN negative", [](TJGdata& d) { d.t_PLineN = -4; },
+         [](TJGdata& d) { d.S_PLineSet(0, 0, 1, 1); }},
+    };
+    for (const Case& c : cases) {
+        TJGdata d;
+        d.A_Ten(5, 6);  // one point and one order entry before
+        c.setCount(d);
+        c.append(d);
+        c.append(d);
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(d.t_MemN, 0);
+        ASSERT_LE(static_cast<std::size_t>(d.t_MemN), d.t_Mem.size());
+        ASSERT_GE(d.t_PLineN, 0);
+        ASSERT_LE(static_cast<std::size_t>(d.t_PLineN), d.t_PLine.size());
+        ASSERT_LE(static_cast<std::size_t>(d.EntN), d.EntNo.size());
+        ASSERT_LE(static_cast<std::size_t>(d.EntPntN), d.EntPnt.size());
+        const TEntNo& last = d.EntNo[static_cast<std::size_t>(d.EntN) - 1];
+        EXPECT_EQ(last.yn, 5);
+        EXPECT_EQ(last.no, d.EntPntN - 1);
+        if (d.t_MemN > 0) {
+            EXPECT_EQ(d.t_Mem[static_cast<std::size_t>(d.t_MemN) - 1], u"x");
+        }
+        if (d.t_PLineN > 0) {
+            EXPECT_EQ(d.t_PLine[static_cast<std::size_t>(d.t_PLineN) - 1].x2, 1.0);
+        }
     }
 }
 
