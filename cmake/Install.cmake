@@ -1,6 +1,7 @@
 # Installs the exchange library as a package for other tools: the public headers under include/
 # (so that "exchange/Exchange.h" is included the same way in this tree and from an installed
-# one), the three static libraries, and a CMake package, so that another project writes
+# one), the three static libraries, the license under share/doc/lumo/, and a CMake package, so
+# that another project writes
 #   find_package(Lumo 1.1 REQUIRED)
 #   target_link_libraries(tool PRIVATE Lumo::exchange)
 # and gets the libraries exchange needs with it.
@@ -21,6 +22,7 @@ install(TARGETS exchange lumo_util lumo_platform
 install(FILES exchange/Exchange.h exchange/Growth.h DESTINATION include/exchange)
 install(FILES util/MyFunc.h DESTINATION include/util)
 install(FILES platform/Platform.h DESTINATION include/platform)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lumo)
 
 install(EXPORT LumoTargets NAMESPACE Lumo:: DESTINATION ${lumo_package_dir})
 configure_package_config_file(cmake/LumoConfig.cmake.in

@@ -22,6 +22,8 @@ case $mode in
 ./platform/Platform.h
 ./util/MyFunc.h
 HEADERS
+        # The license comes with the library.
+        cmp "$work/prefix/share/doc/lumo/LICENSE" "$here/../../LICENSE"
         # The package refuses another major version.
         if cmake -S "$here" -B "$work/wrong-version" "${source[@]}" -DLUMO_WANTED_VERSION=2.0 "$@" \
             >"$work/wrong-version.log" 2>&1; then

@@ -195,7 +195,7 @@ int Version(const wchar_t* file) {
               L"." + Num(LOWORD(fixed->dwFileVersionLS)));
     }
     for (const wchar_t* key : {L"FileDescription", L"FileVersion", L"InternalName",
-                               L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+                               L"LegalCopyright", L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
         wchar_t* value = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + key;
         if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &size)) {
