@@ -4,6 +4,7 @@
 
 #include "app/PathNames.h"
 #include "app/Unit1Layout.h"
+#include "app/UnwrittenAnswer.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
@@ -43,8 +44,12 @@ TForm1::TForm1(gui::Application& application, std::u16string exePath)
       Panel2(Form.AddPanel(layout::kPanel2)),
       Button1(Panel2.AddButton(layout::kButton1, layout::kButton1Text, gui::ButtonRole::Default)),
       Button2(Panel2.AddButton(layout::kButton2, layout::kButton2Text, gui::ButtonRole::Cancel)),
-      exePath_(std::move(exePath)) {
+      exePath_(std::move(exePath)),
+      answer_(
+          Form, [this] { return JG->SaveTempFile(ExchangeFile()); },
+          [this](bool written) { AnswerDone(written); }) {
     Form.OnShow = [this] { FormShow(); };
+    Form.OnCloseQuery = [this] { return FormCloseQuery(); };
     Form.OnClose = [this] { FormClose(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
@@ -57,7 +62,7 @@ void TForm1::FormShow() {
     OKflag = false;
     JG = std::make_unique<TJGdata>();
     // Always the executable's folder, never the current directory: the host puts the file there.
-    JG->OpenTempFile(AppPath + kExchangeFile);
+    JG->OpenTempFile(ExchangeFile());
     ListBox1.Clear();
     for (int i = 0; i < kLayerGroups; ++i)
         ListBox1.Add(ListEntry(i, 1, JG->LGrpName[i]));
@@ -70,6 +75,8 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
+    // OK once more while the answer waits for its file changes nothing.
+    if (answer_.Running()) return;
     OKflag = true;
     Form.Close();
 }
@@ -79,13 +86,33 @@ void TForm1::Button2Click() {
     Form.Close();
 }
 
-void TForm1::FormClose() {
-    if (OKflag && JG) {
-        ClearLayerNames();
-        JG->SaveTempFile(AppPath + kExchangeFile);
+// After OK the clearing job is built once and written; the window closes only when it is
+// written. While it waits for its file, any way of closing but OK cancels.
+bool TForm1::FormCloseQuery() {
+    if (answer_.Running()) {
+        answer_.Stop();
+        OKflag = false;
     }
+    if (!OKflag || !JG || written_) return true;
+    ClearLayerNames();
+    written_ = answer_.Start(UnwrittenAnswerQuestion(ExchangeFile()));
+    return written_;
+}
+
+// The user gave up: the window ends as after Cancel, and the host's file stays as it was.
+void TForm1::AnswerDone(bool written) {
+    written_ = written;
+    OKflag = written;
+    Form.Close();
+}
+
+void TForm1::FormClose() {
     JG.reset();
     SaveDatFile();
+}
+
+std::u16string TForm1::ExchangeFile() const {
+    return AppPath + kExchangeFile;
 }
 
 // Selects every layer group and every layer in turn and gives each an empty name, then leaves

@@ -1,10 +1,12 @@
 // The main window: lists the names of the drawing's layer groups and layers and, after OK,
-// answers the host with the job that gives every one of them an empty name.
+// answers the host with the job that gives every one of them an empty name. When the answer
+// cannot be written, the window stays open until it is written or the user gives up.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "app/RetryingSave.h"
 #include "exchange/Exchange.h"
 #include "gui/Gui.h"
 
@@ -18,6 +20,8 @@ class TForm1 {
     void FormShow();
     void Button1Click();
     void Button2Click();
+    // Decides whether the window may close: after OK only once the answer is written.
+    bool FormCloseQuery();
     void FormClose();
 
     void OpenDatFile();
@@ -41,6 +45,10 @@ class TForm1 {
 
   private:
     void ClearLayerNames();
+    std::u16string ExchangeFile() const;
+    void AnswerDone(bool written);
 
     std::u16string exePath_;
+    RetryingSave answer_;   // writes the clearing job for the host
+    bool written_ = false;  // the clearing job is in the exchange file
 };

@@ -1,6 +1,7 @@
-// A small window layer: an application object, a form with show and close events, panels,
-// labels, list boxes and push buttons. gui/win32 implements it on the Windows API; gui/memory
-// keeps everything in memory so that form logic runs in native tests.
+// A small window layer: an application object, a form with show and close events, a delayed
+// action and a question in a message box, panels, labels, list boxes and push buttons.
+// gui/win32 implements it on the Windows API; gui/memory keeps everything in memory so that form
+// logic runs in native tests.
 #pragma once
 
 #include <functional>
@@ -65,11 +66,21 @@ struct FormStyle {
     int fontHeight = 0;  // character height in pixels, for every control
 };
 
+// A question with a retry and a cancel button, asked in a message box over a form.
+struct RetryQuestion {
+    std::u16string caption;
+    std::u16string text;
+    std::u16string retryText;   // the first button, which Enter presses
+    std::u16string cancelText;  // the second button, which Escape presses
+};
+
 class Form : public Container {
   public:
     // Called once, right before the form becomes visible.
     std::function<void()> OnShow;
-    // Called once when the form closes for any reason; the application then ends.
+    // Called whenever the form is asked to close, for any reason; false keeps it open.
+    std::function<bool()> OnCloseQuery;
+    // Called once when the form closes; the application then ends.
     std::function<void()> OnClose;
 
     // The outer edges of the window in screen pixels.
@@ -81,6 +92,13 @@ class Form : public Container {
     // part of itself on one of the screens.
     virtual bool IsOnScreen(int left, int top) const = 0;
     virtual void Close() = 0;
+    // Calls action once, after about milliseconds, from the message loop: meanwhile the window
+    // goes on painting and taking input. A new call replaces an action still waiting; a closed
+    // form runs none.
+    virtual void After(int milliseconds, std::function<void()> action) = 0;
+    // Asks question in a modal message box with a warning sign over the form; true when the
+    // user chose retry.
+    virtual bool AskRetry(const RetryQuestion& question) = 0;
 };
 
 class Application {

@@ -15,6 +15,7 @@ namespace platform::detail {
 // Test seams (Seams.cpp).
 int PinnedAnsiCodePage();              // 0 when not pinned
 std::int64_t WriteLimit();             // -1 when writes are not limited
+bool TakeRefusedWrite();               // true (and one fewer to refuse) while writes are refused
 std::optional<bool> EscKeyFromSeam();  // nothing when the system is asked
 
 // Whole-file access (Files_*.cpp). Nothing / False on any failure, never an exception.

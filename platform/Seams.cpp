@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<int> pinnedCodePage{0};
 std::atomic<std::int64_t> writeLimit{-1};
+std::atomic<int> writesToRefuse{0};
 
 struct EscSeam {
     std::mutex mutex;
@@ -40,6 +41,10 @@ void FailWritesAfter(std::int64_t bytes) {
     writeLimit = bytes < 0 ? -1 : bytes;
 }
 
+void RefuseWrites(int count) {
+    writesToRefuse = count < 0 ? 0 : count;
+}
+
 }  // namespace testing
 
 namespace detail {
@@ -50,6 +55,13 @@ int PinnedAnsiCodePage() {
 
 std::int64_t WriteLimit() {
     return writeLimit;
+}
+
+bool TakeRefusedWrite() {
+    int left = writesToRefuse;
+    while (left > 0 && !writesToRefuse.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
 }
 
 std::optional<bool> EscKeyFromSeam() {

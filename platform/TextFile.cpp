@@ -128,6 +128,8 @@ std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const Line
 }
 
 bool WriteWholeFile(const std::u16string& path, std::string_view bytes, bool* opened) {
+    if (opened) *opened = false;
+    if (detail::TakeRefusedWrite()) return false;
     bool created = false;
     const std::int64_t limit = detail::WriteLimit();
     bool written;

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/PathNames.h"
 #include "app/Program.h"
+#include "app/RetryingSave.h"
 #include "app/Unit1.h"
 #include "gui/memory/MemoryGui.h"
 #include "platform/Platform.h"
@@ -101,7 +103,10 @@ std::string ClearingJob() {
 
 class FormTest : public ::testing::Test {
   protected:
-    ~FormTest() override { platform::testing::FailWritesAfter(-1); }
+    ~FormTest() override {
+        platform::testing::FailWritesAfter(-1);
+        platform::testing::RefuseWrites(0);
+    }
 
     // Creates the window and runs its show event, as the application does at start.
     MemoryForm& Show() {
@@ -201,15 +206,24 @@ TEST_F(FormTest, EnterPressesOk) {
 }
 
 // Every way of closing other than OK leaves the drawing as the host wrote it, bytes and time
-// stamp, and still stores the window position.
+// stamp, and still stores the window position. So does each of them while OK's answer waits for
+// a file that another program holds: the waiting ends, and nobody is asked.
 struct CancelCase {
     const char* name;
     void (*close)(MemoryForm& window);
 };
 
-class CancelTest : public FormTest, public ::testing::WithParamInterface<CancelCase> {};
+const CancelCase kCancelWays[] = {
+    {"CancelButton", [](MemoryForm& w) { w.FindButton(gui::ButtonRole::Cancel)->Click(); }},
+    {"Escape", [](MemoryForm& w) { w.PressEscape(); }},
+    {"CloseBox", [](MemoryForm& w) { w.Close(); }},
+};
+
+class CancelTest : public FormTest,
+                   public ::testing::WithParamInterface<std::tuple<CancelCase, bool>> {};
 
 TEST_P(CancelTest, LeavesTheDrawingUntouched) {
+    const auto& [way, whileOkWaits] = GetParam();
     const std::string drawing = platform::EncodeAnsi(DrawingText());
     WriteDrawing(drawing);
     const auto path = dir_.path() / "JWC_TEMP.TXT";
@@ -218,22 +232,104 @@ TEST_P(CancelTest, LeavesTheDrawingUntouched) {
     MemoryForm& window = Show();
     window.SetLeft(70);
     window.SetTop(90);
-    GetParam().close(window);
+    if (whileOkWaits) {
+        platform::testing::RefuseWrites(1);
+        window.PressEnter();
+        ASSERT_FALSE(window.closed);
+        ASSERT_TRUE(window.waiting);
+    }
+    way.close(window);
     EXPECT_TRUE(window.closed);
+    EXPECT_FALSE(window.RunWaiting());
+    EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(Exchange(), drawing);
     EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
     EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "70\r\n90\r\n");
 }
 
+// The way of closing, and whether OK's answer was waiting.
+struct CancelCaseName {
+    std::string operator()(const ::testing::TestParamInfo<CancelTest::ParamType>& i) const {
+        return std::string(std::get<0>(i.param).name) +
+               (std::get<1>(i.param) ? "WhileOkWaits" : "");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelTest,
+                         ::testing::Combine(::testing::ValuesIn(kCancelWays), ::testing::Bool()),
+                         CancelCaseName{});
+
+// OK when another program holds the exchange file: the write is tried again every 250 ms, 12
+// times, while the window stays open; then the user is asked, and a retry tries at once and
+// then 12 times more. The clearing job is built once, however often it is written.
+struct HeldCase {
+    const char* name;
+    int refused;                // writes that fail before the holder lets go
+    std::vector<bool> answers;  // the user's answers to the questions, in order: true retries
+    int waits;                  // the waits between tries
+    bool written;
+};
+
+constexpr int kTries = 1 + RetryingSave::kRetries;  // the first write and the tries after it
+
+class HeldTest : public FormTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldTest, WritesTheJobOnceReleasedOrLeavesTheDrawingWhenTheUserGivesUp) {
+    const HeldCase& c = GetParam();
+    const std::string drawing = platform::EncodeAnsi(DrawingText());
+    WriteDrawing(drawing);
+    MemoryForm& window = Show();
+    std::size_t asked = 0;
+    window.answerRetry = [&](const gui::RetryQuestion&) {
+        EXPECT_FALSE(window.closed);
+        EXPECT_FALSE(window.waiting);  // no try while the question is open
+        return asked < c.answers.size() && c.answers[asked++];
+    };
+    platform::testing::RefuseWrites(c.refused);
+    window.PressEnter();
+    int waits = 0;
+    for (; !window.closed; ++waits) {
+        EXPECT_EQ(window.waitingDelay, RetryingSave::kRetryInterval);
+        window.PressEnter();  // OK again while waiting changes nothing
+        ASSERT_TRUE(window.RunWaiting());
+    }
+    EXPECT_EQ(waits, c.waits);
+    EXPECT_EQ(window.questions.size(), c.answers.size());
+    EXPECT_EQ(Exchange(), c.written ? ClearingJob() : drawing);
+    EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "50\r\n50\r\n");
+}
+
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Ways, CancelTest,
-    ::testing::Values(CancelCase{"CancelButton",
-                                 [](MemoryForm& w) {
-                                     w.FindButton(gui::ButtonRole::Cancel)->Click();
-                                 }},
-                      CancelCase{"Escape", [](MemoryForm& w) { w.PressEscape(); }},
-                      CancelCase{"CloseBox", [](MemoryForm& w) { w.Close(); }}),
+    Holds, HeldTest,
+    ::testing::Values(
+        HeldCase{"NotHeld",                   0,                {},            0,                   true},
+        HeldCase{"ReleasedDuringTheTries",    5,                {},            5,                   true},
+        HeldCase{"ReleasedAtTheLastTry",      kTries - 1,       {},            kTries - 1,          true},
+        HeldCase{"NeverReleasedUserCancels",  kTries,           {false},       kTries - 1,          false},
+        HeldCase{"ReleasedBeforeTheRetry",    kTries,           {true},        kTries - 1,          true},
+        HeldCase{"ReleasedAfterTheRetry",     kTries + 4,       {true},        kTries - 1 + 4,      true},
+        HeldCase{"StillHeldAfterTheRetry",    2 * kTries,       {true, false}, 2 * (kTries - 1),    false}),
     CaseName{});
+// clang-format on
+
+TEST_F(FormTest, QuestionNamesTheFileAndOffersRetryAndCancel) {
+    MemoryForm& window = Show();
+    platform::testing::RefuseWrites(kTries);
+    window.PressEnter();
+    while (window.RunWaiting()) {
+    }
+    ASSERT_EQ(window.questions.size(), 1u);
+    const gui::RetryQuestion& question = window.questions[0];
+    EXPECT_EQ(question.caption, u"Lumo");
+    EXPECT_NE(question.text.find(dir_.file("JWC_TEMP.TXT")), std::u16string::npos);
+    EXPECT_NE(question.text.find(u"使用中"), std::u16string::npos);
+    EXPECT_NE(question.text.find(u"書き込みできない"), std::u16string::npos);
+    EXPECT_EQ(question.retryText, u"再試行 (&R)");
+    EXPECT_EQ(question.cancelText, u"キャンセル (&N)");
+    EXPECT_TRUE(window.closed);  // the user gave up
+    EXPECT_FALSE(HasFile("JWC_TEMP.TXT"));
+}
 
 // The stored window position and where the window stands after reading it.
 struct PositionCase {

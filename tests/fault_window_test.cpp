@@ -1,7 +1,8 @@
 // The tool under failing file operations, from the window's show event to its close: an exchange
 // file that cannot be read or written, a folder in its place, a full medium, a missing or
-// read-only folder. Whatever fails, the window shows its lists, closes, and leaves the host's
-// file untouched, replaced whole by the clearing job, or absent; never partial.
+// read-only folder. Whatever fails, the window shows its lists; when OK cannot be carried out it
+// says so, and closes once the user gives up; the host's file is left untouched, replaced whole
+// by the clearing job, or absent; never partial.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,6 +78,7 @@ struct FaultCase {
     bool unprivileged;
     bool namesRead;
     bool pressOk;
+    bool asked;  // the clearing job could not be written and the user was asked about it
     Exchange exchange;
     Position position;
 };
@@ -104,7 +106,8 @@ class FaultRun : public ::testing::TestWithParam<FaultCase> {
         dir_.write("tool/lumo.dat", kPosition);
     }
 
-    // Shows the window, checks its lists, and closes it with OK or Cancel.
+    // Shows the window, checks its lists, and closes it with OK or Cancel. When the clearing job
+    // cannot be written, the window tries again for a while and then asks; the user gives up.
     void RunWindow(const FaultCase& c) {
         MemoryApplication app;
         TForm1 form(app, (Folder() / "lumo.exe").u16string());
@@ -121,6 +124,9 @@ class FaultRun : public ::testing::TestWithParam<FaultCase> {
         } else {
             window.PressEscape();
         }
+        while (window.RunWaiting()) {
+        }
+        EXPECT_EQ(window.questions.size(), c.asked ? 1u : 0u);
         EXPECT_TRUE(window.closed);
         EXPECT_FALSE(form.JG);  // the drawing was freed
     }
@@ -309,21 +315,22 @@ constexpr Exchange kUnwritableFileInWritableFolder = Exchange::Untouched;
 
 // clang-format off
 const FaultCase kFaultCases[] = {
-    // name                                 prepare                          unpriv names  OK     exchange                        position
-    {"Undisturbed",                         NoFault,                         false, true,  true,  Exchange::ClearingJob,          Position::Whole},
-    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,  false, false, true,  Exchange::Folder,               Position::Whole},
-    {"UnreadableExchangeFile",              UnreadableExchangeFile,          true,  false, true,  kUnwritableFileInWritableFolder, Position::Whole},
-    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,          true,  false, false, Exchange::Untouched,            Position::Whole},
-    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,     false, false, true,  Exchange::Untouched,            Position::Whole},
-    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,  false, false, true,  Exchange::Untouched,            Position::Whole},
-    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,            true,  true,  true,  Exchange::Untouched,            Position::Whole},
-    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,    false, true,  true,  Exchange::Absent,               Position::Whole},
-    {"FullMediumForBothFiles",              FullMediumForBothFiles,          false, true,  true,  Exchange::Absent,               Position::Absent},
-    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,          false, true,  false, Exchange::Untouched,            Position::Absent},
-    {"ExchangeFileOnAFullDevice",           ExchangeFileOnAFullDevice,       false, false, true,  Exchange::Absent,               Position::Whole},
-    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,       false, true,  true,  Exchange::ClearingJob,          Position::Absent},
-    {"MissingFolder",                       MissingFolder,                   false, false, true,  Exchange::Absent,               Position::Absent},
-    {"ReadOnlyFolder",                      ReadOnlyFolder,                  true,  true,  true,  Exchange::Untouched,            Position::Untouched},
+    // name                                 prepare                          unpriv names  OK     asked  exchange                        position
+    {"Undisturbed",                         NoFault,                         false, true,  true,  false, Exchange::ClearingJob,          Position::Whole},
+    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,  false, false, true,  true,  Exchange::Folder,               Position::Whole},
+    {"UnreadableExchangeFile",              UnreadableExchangeFile,          true,  false, true,  true,  kUnwritableFileInWritableFolder, Position::Whole},
+    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,          true,  false, false, false, Exchange::Untouched,            Position::Whole},
+    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,     false, false, true,  true,  Exchange::Untouched,            Position::Whole},
+    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,  false, false, true,  true,  Exchange::Untouched,            Position::Whole},
+    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,            true,  true,  true,  true,  Exchange::Untouched,            Position::Whole},
+    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,    false, true,  true,  true,  Exchange::Absent,               Position::Whole},
+    {"FullMediumForBothFiles",              FullMediumForBothFiles,          false, true,  true,  true,  Exchange::Absent,               Position::Absent},
+    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,          false, true,  false, false, Exchange::Untouched,            Position::Absent},
+    // The failed write removes the link to the full device; the next try writes a file of its own.
+    {"ExchangeFileOnAFullDevice",           ExchangeFileOnAFullDevice,       false, false, true,  false, Exchange::ClearingJob,          Position::Whole},
+    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,       false, true,  true,  false, Exchange::ClearingJob,          Position::Absent},
+    {"MissingFolder",                       MissingFolder,                   false, false, true,  true,  Exchange::Absent,               Position::Absent},
+    {"ReadOnlyFolder",                      ReadOnlyFolder,                  true,  true,  true,  true,  Exchange::Untouched,            Position::Untouched},
 };
 // clang-format on
 

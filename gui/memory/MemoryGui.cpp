@@ -38,10 +38,25 @@ bool MemoryForm::IsOnScreen(int atLeft, int atTop) const {
 }
 
 void MemoryForm::Close() {
-    if (closed) return;
+    if (closed || (OnCloseQuery && !OnCloseQuery())) return;
     closed = true;
     visible = false;
+    waiting = nullptr;
     if (OnClose) OnClose();
+}
+
+bool MemoryForm::AskRetry(const RetryQuestion& question) {
+    questions.push_back(question);
+    return answerRetry && answerRetry(question);
+}
+
+bool MemoryForm::RunWaiting() {
+    if (closed || !waiting) return false;
+    // Taken out first: the action may leave a new one waiting.
+    const std::function<void()> action = std::move(waiting);
+    waiting = nullptr;
+    action();
+    return true;
 }
 
 void MemoryForm::Show() {
@@ -57,6 +72,8 @@ int MemoryApplication::Run() {
     MemoryForm& form = MainForm();
     form.Show();
     if (whileShown) whileShown(form);
+    while (form.RunWaiting()) {
+    }
     form.Close();
     return 0;
 }

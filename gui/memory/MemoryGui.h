@@ -94,8 +94,19 @@ class MemoryForm final : public MemoryContainer<Form> {
     void SetLeft(int value) override { left = value; }
     void SetTop(int value) override { top = value; }
     bool IsOnScreen(int atLeft, int atTop) const override;
-    // Fires OnClose once; a closed form stays closed.
+    // Asks OnCloseQuery, then fires OnClose once; a closed form stays closed and runs no waiting
+    // action.
     void Close() override;
+    void After(int milliseconds, std::function<void()> action) override {
+        waitingDelay = milliseconds;
+        waiting = std::move(action);
+    }
+    // Records the question and answers as answerRetry does (cancel when there is none).
+    bool AskRetry(const gui::RetryQuestion& question) override;
+
+    // Runs the waiting action, as the message loop does when its time has come; false when none
+    // waits.
+    bool RunWaiting();
 
     // Fires OnShow and makes the form visible.
     void Show();
@@ -108,6 +119,10 @@ class MemoryForm final : public MemoryContainer<Form> {
     int top = 0;
     bool visible = false;
     bool closed = false;
+    std::function<void()> waiting;  // the action After was given, until it runs
+    int waitingDelay = 0;
+    std::vector<gui::RetryQuestion> questions;  // every question asked, in order
+    std::function<bool(const gui::RetryQuestion&)> answerRetry;
 
   private:
     void Press(ButtonRole role) const;
@@ -123,8 +138,8 @@ class MemoryApplication final : public Application {
     Form& CreateForm(const FormStyle& style) override {
         return *forms.emplace_back(std::make_unique<MemoryForm>(*this, style));
     }
-    // Shows the main form, lets whileShown act as the user, and closes the form if the user left
-    // it open. Answers 0.
+    // Shows the main form, lets whileShown act as the user, runs the actions the form leaves
+    // waiting while it stays open, and closes it if the user left it open. Answers 0.
     int Run() override;
 
     MemoryForm& MainForm() const { return *forms.at(0); }

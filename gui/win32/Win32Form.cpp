@@ -1,5 +1,7 @@
 #include "gui/win32/Win32Form.h"
 
+#include "gui/win32/Win32Question.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +10,7 @@ namespace gui::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"LumoForm";
+constexpr UINT_PTR kWaitTimer = 1;  // the timer of the action After was given
 // A fixed single border: no sizing frame and no maximise button.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -83,6 +86,25 @@ RECT Win32Form::OuterRect() const {
     return rect;
 }
 
+void Win32Form::After(int milliseconds, std::function<void()> action) {
+    waiting_ = std::move(action);
+    // A timer message comes through the message loop, so the window paints meanwhile. The same
+    // id replaces a timer still running.
+    SetTimer(hwnd_, kWaitTimer, static_cast<UINT>(std::max(milliseconds, 0)), nullptr);
+}
+
+bool Win32Form::AskRetry(const RetryQuestion& question) {
+    return gui::win32::AskRetry(hwnd_, question);
+}
+
+void Win32Form::RunWaiting() {
+    KillTimer(hwnd_, kWaitTimer);
+    // Taken out first: the action may leave a new one waiting.
+    const std::function<void()> action = std::move(waiting_);
+    waiting_ = nullptr;
+    if (action && !closing_) action();
+}
+
 void Win32Form::MoveTo(int left, int top) const {
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -117,13 +139,11 @@ LRESULT Win32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             FocusControl();
             return 0;
+        case WM_TIMER:
+            if (wParam == kWaitTimer) RunWaiting();
+            return 0;
         case WM_CLOSE:
-            // Every way of closing ends here: buttons, close box, system menu, Alt+F4.
-            if (!closing_) {
-                closing_ = true;
-                if (OnClose) OnClose();
-                DestroyWindow(hwnd_);
-            }
+            CloseAsked();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -131,6 +151,14 @@ LRESULT Win32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcW(hwnd_, msg, wParam, lParam);
     }
+}
+
+// Every way of closing ends here: buttons, close box, system menu, Alt+F4.
+void Win32Form::CloseAsked() {
+    if (closing_ || (OnCloseQuery && !OnCloseQuery())) return;
+    closing_ = true;
+    if (OnClose) OnClose();
+    DestroyWindow(hwnd_);
 }
 
 void Win32Form::Command(WPARAM wParam) {

@@ -19,6 +19,8 @@ class Win32Form final : public Win32Container<Form> {
     bool IsOnScreen(int left, int top) const override;
     // Closes like the close box does, once the current message is handled.
     void Close() override { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+    void After(int milliseconds, std::function<void()> action) override;
+    bool AskRetry(const RetryQuestion& question) override;
 
     // Fires OnShow, then shows the window.
     void Show();
@@ -28,6 +30,8 @@ class Win32Form final : public Win32Container<Form> {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Command(WPARAM wParam);
+    void CloseAsked();
+    void RunWaiting();
     void Activate(WPARAM wParam);
     void FocusControl();
     int EnterButtonId() const;
@@ -36,6 +40,7 @@ class Win32Form final : public Win32Container<Form> {
     void MoveTo(int left, int top) const;
 
     FormContext context_;
+    std::function<void()> waiting_;  // the action After was given, until its timer fires
     HWND lastFocus_ = nullptr;
     int focusedButtonId_ = 0;  // 0 while no button has the focus
     bool closing_ = false;

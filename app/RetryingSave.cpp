@@ -1,0 +1,42 @@
+#include "app/RetryingSave.h"
+
+#include <utility>
+
+RetryingSave::RetryingSave(gui::Form& form, std::function<bool()> save,
+                           std::function<void(bool)> done)
+    : form_(form), save_(std::move(save)), done_(std::move(done)) {}
+
+bool RetryingSave::Start(gui::RetryQuestion question) {
+    if (save_()) return true;
+    question_ = std::move(question);
+    running_ = true;
+    retriesLeft_ = kRetries;
+    form_.After(kRetryInterval, [this] { TryAgain(); });
+    return false;
+}
+
+void RetryingSave::TryAgain() {
+    if (!running_) return;
+    if (save_()) {
+        Finish(true);
+        return;
+    }
+    if (--retriesLeft_ > 0) {
+        form_.After(kRetryInterval, [this] { TryAgain(); });
+        return;
+    }
+    const bool retry = form_.AskRetry(question_);
+    if (!running_) return;  // the window was closed while the question was open
+    if (!retry) {
+        Finish(false);
+        return;
+    }
+    // Once at once, then for a while again.
+    retriesLeft_ = kRetries + 1;
+    TryAgain();
+}
+
+void RetryingSave::Finish(bool saved) {
+    running_ = false;
+    done_(saved);
+}

@@ -1,0 +1,39 @@
+// Writes a file that another program may hold for a moment (a virus scanner, an indexer, an
+// editor): a failed write is tried again for a short while, from the message loop so that the
+// window goes on painting; when it still fails, the user is asked whether to try again.
+#pragma once
+
+#include <functional>
+
+#include "gui/Gui.h"
+
+class RetryingSave {
+  public:
+    // save: one whole write, true when it succeeded; it must leave no partial file when it fails.
+    // done: called once the write succeeded (true) or the user gave up (false).
+    RetryingSave(gui::Form& form, std::function<bool()> save, std::function<void(bool)> done);
+
+    // Writes at once and answers true when that succeeded. Otherwise goes on trying, asks
+    // question when the tries are used up, and calls done when it has an outcome.
+    bool Start(gui::RetryQuestion question);
+    // Gives up without calling done (the user cancelled while it was trying).
+    void Stop() { running_ = false; }
+    // True from a failed first write until done is called or Stop.
+    bool Running() const { return running_; }
+
+    // The tries after a failed one: every kRetryInterval milliseconds, kRetries times (three
+    // seconds), after the first write and after each retry the user chooses.
+    static constexpr int kRetryInterval = 250;
+    static constexpr int kRetries = 12;
+
+  private:
+    void TryAgain();
+    void Finish(bool saved);
+
+    gui::Form& form_;
+    std::function<bool()> save_;
+    std::function<void(bool)> done_;
+    gui::RetryQuestion question_;
+    bool running_ = false;
+    int retriesLeft_ = 0;
+};
