@@ -7,6 +7,8 @@
 //   probe point X Y           screen coordinates of a point of the window's client area
 //   probe move LEFT TOP       moves the window, as a user dragging it would
 //   probe version FILE        the version record of an executable
+//   probe question SECONDS    waits until the window's message box shows, then its title and
+//                             every control; exit code 1 when none shows
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -44,10 +46,19 @@ HWND FindLumo() {
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+// The window's text on one line: a line break shows as "\n".
 std::wstring TextOf(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
     text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-    return text;
+    std::wstring line;
+    for (const wchar_t c : text) {
+        if (c == L'\n') {
+            line += L"\\n";
+        } else if (c != L'\r') {
+            line += c;
+        }
+    }
+    return line;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -180,6 +191,40 @@ int Point(HWND window, const std::wstring& what) {
     return 1;
 }
 
+// A message box (a dialog of the system's class) that Lumo's window owns.
+HWND FindQuestion(HWND lumo) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{lumo, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetWindow(window, GW_OWNER) != s->owner || !IsWindowVisible(window) ||
+                ClassOf(window) != L"#32770") {
+                return TRUE;
+            }
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int Question(HWND lumo, int seconds) {
+    HWND question = nullptr;
+    for (int waited = 0; !question && waited <= seconds * 20; ++waited) {
+        question = FindQuestion(lumo);
+        if (!question) Sleep(50);
+    }
+    if (!question) return 1;
+    Sleep(200);  // let it finish drawing and naming its buttons
+    Print(L"title " + TextOf(question));
+    for (const auto& [name, control] : Controls(question))
+        DumpControl(name, control);
+    return 0;
+}
+
 int Version(const wchar_t* file) {
     DWORD ignored = 0;
     std::vector<BYTE> data(GetFileVersionInfoSizeW(file, &ignored));
@@ -194,8 +239,9 @@ int Version(const wchar_t* file) {
               Num(LOWORD(fixed->dwFileVersionMS)) + L"." + Num(HIWORD(fixed->dwFileVersionLS)) +
               L"." + Num(LOWORD(fixed->dwFileVersionLS)));
     }
-    for (const wchar_t* key : {L"FileDescription", L"FileVersion", L"InternalName",
-                               L"LegalCopyright", L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+    for (const wchar_t* key :
+         {L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",
+          L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
         wchar_t* value = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + key;
         if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &size)) {
@@ -223,6 +269,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = FindLumo();
     if (!window) return 1;
     if (command == L"dump") return Dump(window);
+    if (command == L"question" && argc == 3) return Question(window, _wtoi(argv[2]));
     if (command == L"point" && argc == 3) return Point(window, argv[2]);
     if (command == L"point" && argc == 4) {
         POINT point{_wtoi(argv[2]), _wtoi(argv[3])};

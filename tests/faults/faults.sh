@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # One fault test with lumo.exe under Wine, on the end-to-end tests' display:
 #   faults.sh STATE_DIR LUMO_EXE PROBE_EXE HOLDER_EXE CASE
-# CASE: held-writer-sharing-read-ok | held-writer-sharing-read-cancel | held-reader-exclusive-ok |
-#       held-writer-sharing-all-ok | folder-ok
-# A held case: another program holds the host's drawing open when Lumo starts and until Lumo has
-# ended. Lumo reads nothing (it lets nobody write while it reads), closes on the key press without
-# a message, and leaves the drawing byte for byte: a file it could not open for writing is still
-# the host's own; never a partial one.
+# CASE: held-writer-sharing-read-cancel | held-writer-sharing-read-released |
+#       held-reader-exclusive-released | held-writer-sharing-all-released |
+#       held-writer-sharing-read-never-escape | held-reader-exclusive-never-retry | folder-alt-n
+# Another program holds the host's drawing open when Lumo starts (a folder stands in its place:
+# it cannot be written at all). Lumo reads nothing (it lets nobody write while it reads). Cancel
+# ends at once and leaves the drawing byte for byte. After OK Lumo tries again for a few seconds
+# while its window stays open: released meanwhile, the clearing job is written; never released,
+# Lumo asks, in Japanese and naming the file, whether to retry or to cancel. Retry writes it once
+# released; cancel ends as Cancel does. Never a partial file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$here/../..
@@ -58,27 +61,58 @@ release() {
 }
 
 start_lumo() {
-    # Started from another folder: Lumo finds its files beside its executable.
-    (cd "$state" && wine_to "$run/lumo.out" "$run/lumo.exe") &
+    # Started from another folder: Lumo finds its files beside its executable. The process
+    # becomes Wine itself, so that a failed test can end it.
+    (
+        cd "$state"
+        # shellcheck source=/dev/null
+        source "$top/scripts/wine-env.sh" "$prefix" 2>/dev/null
+        exec wine "$run/lumo.exe"
+    ) </dev/null >>"$run/lumo.out" 2>>"$run/wine.err" &
     lumo_pid=$!
     pids+=("$lumo_pid")
     wine_to "$run/probe.out" "$probe_exe" wait 20 || fail "the window did not appear"
     wine_to "$run/dump.txt" "$probe_exe" dump || fail "the probe could not read the window"
 }
 
-# One key press closes the window, and the process ends at once with exit code 0: a message box
-# would keep it open.
-press_and_end() {
+# key WINDOW_NAME KEY: presses a key in the window whose title matches.
+key() {
     local window
-    window=$(xdotool search --name '^Lumo - ' | head -1)
+    window=$(xdotool search --name "$1" | head -1)
+    [ -n "$window" ] || fail "no window named $1"
     xdotool windowfocus --sync "$window"
-    xdotool key --clearmodifiers "$1"
-    for _ in $(seq 200); do
+    xdotool key --clearmodifiers "$2"
+}
+
+# Lumo ends within seconds, with exit code 0.
+ends_within() {
+    for _ in $(seq $(($1 * 20))); do
         kill -0 "$lumo_pid" 2>/dev/null || break
         sleep 0.05
     done
-    kill -0 "$lumo_pid" 2>/dev/null && fail "lumo.exe still runs after $1"
+    kill -0 "$lumo_pid" 2>/dev/null && fail "lumo.exe still runs"
     wait "$lumo_pid" || fail "lumo.exe ended with exit code $?"
+}
+
+# After OK Lumo waits for the file: it still runs, asks nothing, changes nothing. Quick checks
+# only: the file is to be released long before Lumo's tries are used up.
+check_waiting() {
+    sleep 0.5
+    kill -0 "$lumo_pid" 2>/dev/null || fail "lumo.exe ended while the file was held"
+    [ -z "$(xdotool search --name '^Lumo$')" ] || fail "Lumo asked at once"
+    check_untouched
+}
+
+# The question: its title, the file it names, what it says, and its two buttons.
+check_question() {
+    wine_to "$run/question.txt" "$probe_exe" question 20 || fail "no question was asked"
+    import -window root "$run/question.png"
+    grep -qx 'title Lumo' "$run/question.txt" || fail "the question has another title"
+    grep -q 'JWC_TEMP\.TXT' "$run/question.txt" || fail "the question does not name the file"
+    grep -q '使用中か、このファイルに書き込みできない' "$run/question.txt" ||
+        fail "the question does not say the file is in use or cannot be written"
+    grep -q ' Button .* 再試行 (&R)$' "$run/question.txt" || fail "no button 再試行 (&R)"
+    grep -q ' Button .* キャンセル (&N)$' "$run/question.txt" || fail "no button キャンセル (&N)"
 }
 
 # The lists show the layer numbers with empty names: the drawing was not read.
@@ -94,6 +128,18 @@ check_untouched() {
         fail "the drawing's time stamp changed"
 }
 
+# The clearing job in the ANSI code page: every layer group and layer named empty, then group 0,
+# layer 0 selected.
+check_answered() {
+    cmp "$exchange" <(
+        for g in $(seq 0 15); do
+            printf 'lg%X\r\nlgn\r\n' "$g"
+            for l in $(seq 0 15); do printf 'ly%X\r\nlyn\r\n' "$l"; done
+        done
+        printf 'lg0\r\nly0\r\n'
+    ) >&2 || fail "the exchange file is not the clearing job"
+}
+
 # A byte-order mark, then two whole numbers, each line ended by CR LF.
 check_position_file() {
     [ "$(head -c 3 "$run/lumo.dat" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
@@ -101,7 +147,7 @@ check_position_file() {
         [ "$(wc -l <"$run/lumo.dat")" = 2 ] || fail "the window position file is not whole"
 }
 
-if [ "$case" = folder-ok ]; then
+if [ "${case#folder-}" != "$case" ]; then
     mkdir "$exchange"
 else
     cp "$top/examples/JWC_TEMP.TXT" "$exchange"
@@ -110,22 +156,46 @@ else
 fi
 case $case in
     held-writer-sharing-read-*) hold write read ;;
-    held-reader-exclusive-ok) hold read none ;;
-    held-writer-sharing-all-ok) hold write all ;;
-    folder-ok) ;;
+    held-reader-exclusive-*) hold read none ;;
+    held-writer-sharing-all-*) hold write all ;;
+    folder-*) ;;
     *) fail "unknown case" ;;
 esac
 start_lumo
 check_nothing_read
 case $case in
-    *-ok) press_and_end Return ;;
-    *-cancel) press_and_end Escape ;;
-esac
-case $case in
-    folder-ok) [ -d "$exchange" ] && [ -z "$(ls -A "$exchange")" ] || fail "the folder changed" ;;
-    *)
+    *-cancel)
+        key '^Lumo - ' Escape
+        ends_within 10
         release
         check_untouched ;;
+    *-released)
+        key '^Lumo - ' Return
+        # With every kind of sharing allowed the file may be replaced at once.
+        [ "$case" = held-writer-sharing-all-released ] || check_waiting
+        release
+        ends_within 10
+        check_answered ;;
+    *-never-escape)
+        key '^Lumo - ' Return
+        check_question
+        key '^Lumo$' Escape
+        ends_within 10
+        release
+        check_untouched ;;
+    *-never-retry)
+        key '^Lumo - ' Return
+        check_question
+        release
+        key '^Lumo$' alt+r
+        ends_within 10
+        check_answered ;;
+    folder-alt-n)
+        key '^Lumo - ' Return
+        check_question
+        key '^Lumo$' alt+n
+        ends_within 10
+        [ -d "$exchange" ] && [ -z "$(ls -A "$exchange")" ] || fail "the folder changed" ;;
 esac
 check_position_file
 echo "passed: $case"
