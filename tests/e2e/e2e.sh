@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One end-to-end test: runs lumo.exe under Wine on the test display, checks what its window
 # shows, works it with real key presses and mouse clicks, and checks the files it leaves.
-#   e2e.sh STATE_DIR LUMO_EXE PROBE_EXE DRAWING ACTION
+#   e2e.sh STATE_DIR LUMO_EXE PROBE_EXE DRAWING ACTION [FOLDER]
+# Lumo runs in a fresh folder of its own; with FOLDER, in that folder, where LUMO_EXE already is.
 # DRAWING: cp932 | utf8 | utf16 | none (the example drawing in that encoding, or no drawing)
 # ACTION:  ok-enter | ok-alt-y | ok-click | cancel-escape | cancel-alt-n | cancel-closebox |
 #          cancel-alt-f4 | tab-order | position | offscreen | colours | version
@@ -11,10 +12,14 @@ top=$here/../..
 state=$1 lumo=$2 probe_exe=$3 drawing=$4 action=$5
 # shellcheck source=/dev/null
 source "$state/display.env"
-run=$state/runs/$drawing-$action
-rm -rf "$run"
-mkdir -p "$run"
-cp "$lumo" "$run/lumo.exe"
+if [ $# -ge 6 ]; then
+    run=$6
+else
+    run=$state/runs/$drawing-$action
+    rm -rf "$run"
+    mkdir -p "$run"
+    cp "$lumo" "$run/lumo.exe"
+fi
 
 fail() {
     echo "FAIL ($drawing $action): $*" >&2
