@@ -99,7 +99,8 @@ bool TForm1::FormCloseQuery() {
     return written_;
 }
 
-// The user gave up: the window ends as after Cancel, and the host's file stays as it was.
+// The answer is written: the window closes as after OK. Or the user gave up: it closes as after
+// Cancel, and the host's file stays as it was.
 void TForm1::AnswerDone(bool written) {
     written_ = written;
     OKflag = written;

@@ -1,9 +1,9 @@
 #include "gui/win32/Win32Form.h"
 
-#include "gui/win32/Win32Question.h"
-
 #include <algorithm>
 #include <cstdint>
+
+#include "gui/win32/Win32Question.h"
 
 namespace gui::win32 {
 
