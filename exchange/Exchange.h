@@ -138,6 +138,9 @@ struct TMojisyu {
 };
 
 class TokenTable;
+namespace platform {
+class ByteDecoder;
+}
 
 class TJGdata {
   public:
@@ -377,6 +380,9 @@ class TJGdata {
     // Reader: one line, then the rows that take it (Reader.cpp: settings, layers, attributes,
     // modes, index points; ReaderEntities.cpp: entity lines).
     void ReadTempLine(std::u16string_view line);
+    // The same for a line in the bytes of an encoding that decoder decodes piecewise.
+    void ReadTempLine(std::string_view line, const platform::ByteDecoder& decoder);
+    void ReadTokens(const TokenTable& t);
     bool ReadSettingLine(const TokenTable& t);
     bool ReadLayerLine(const TokenTable& t);
     bool ReadTextAttrLine(const TokenTable& t);

@@ -2,6 +2,7 @@
 // every line that is not an entity (drawing settings, layer tables, attributes, modes, index
 // points). The entity lines are in ReaderEntities.cpp.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -154,23 +155,92 @@ int IndexPointReference(u16string_view t0) {
     return MyStrToInt(t0.substr(3, len));
 }
 
-// Every line of the file may be an entity, and most entities of a large drawing are lines: room
-// for an order entry and a line per line of the file keeps both arrays from moving while they
-// grow. Pages of the room that no entity reaches are never touched.
-void ReserveForLines(TJGdata& d, std::size_t lines) {
-    ReserveForCount(d.EntNo, d.EntN, lines);
-    ReserveForCount(d.EntLine, d.EntLineN, lines);
+// Calls fn(items, count) for every array of the entity store and the order list.
+template <class Fn>
+void ForEachCountedArray(TJGdata& d, Fn&& fn) {
+    fn(d.EntNo, d.EntN);
+    fn(d.EntLine, d.EntLineN);
+    fn(d.EntCirc, d.EntCircN);
+    fn(d.EntArc, d.EntArcN);
+    fn(d.EntText, d.EntTextN);
+    fn(d.EntPnt, d.EntPntN);
+    fn(d.EntMark, d.EntMarkN);
+    fn(d.EntDim, d.EntDimN);
+    fn(d.EntBlk, d.EntBlkN);
+    fn(d.EntSld2, d.EntSld2N);
+    fn(d.EntSld3, d.EntSld3N);
+    fn(d.EntSld4, d.EntSld4N);
+    fn(d.EntSldC, d.EntSldCN);
+    fn(d.EntSldE, d.EntSldEN);
+    fn(d.EntSldO, d.EntSldON);
+    fn(d.EntSldG, d.EntSldGN);
 }
+
+// Arrays at least this large are worth the operating system's large pages where it has them.
+constexpr std::size_t kLargePageWorthy = std::size_t{4} << 20;
+
+// After the first block of a large file: room for as many elements of each kind as the file
+// will hold if the rest goes on as the part read so far, and a little more. The arrays then grow
+// by the growth rule without moving, and a fresh page is touched only where an element comes to
+// lie. A kind that turns out more frequent later grows as it would have anyway.
+void ReserveForProjection(TJGdata& d, std::uint64_t done, std::uint64_t total) {
+    if (done == 0 || total <= done) return;
+    const double factor = static_cast<double>(total) / static_cast<double>(done) * 1.1;
+    ForEachCountedArray(d, [factor](auto& items, int count) {
+        if (count <= 0) return;
+        const auto projected = static_cast<std::size_t>(count * factor) + 1000;
+        ReserveForCount(items, count, projected - static_cast<std::size_t>(count));
+        const std::size_t bytes = items.capacity() * sizeof items[0];
+        if (bytes >= kLargePageWorthy) platform::AdviseLargePages(items.data(), bytes);
+    });
+}
+
+// Hands the lines of a file to a TJGdata's line readers; remembers whether any line came.
+template <class ByteFn, class TextFn, class ProgressFn>
+class LinesTo final : public platform::LineSink {
+  public:
+    LinesTo(ByteFn byteLine, TextFn textLine, ProgressFn progress)
+        : byteLine_(byteLine), textLine_(textLine), progress_(progress) {}
+
+    void ByteLine(std::string_view line, const platform::ByteDecoder& decoder) override {
+        linesRead_ = true;
+        byteLine_(line, decoder);
+    }
+    void TextLine(u16string_view line) override {
+        linesRead_ = true;
+        textLine_(line);
+    }
+    void Progress(std::uint64_t done, std::uint64_t total) override { progress_(done, total); }
+
+    bool linesRead() const { return linesRead_; }
+
+  private:
+    ByteFn byteLine_;
+    TextFn textLine_;
+    ProgressFn progress_;
+    bool linesRead_ = false;
+};
 
 }  // namespace
 
+// A file that fails to read midway leaves the state a fresh TJGdata has, as a file that cannot
+// be read at all does.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!MyFileExists(fn)) return false;
-    const auto encoding = platform::ReadTextLines(
-        fn, [this](u16string_view line) { ReadTempLine(line); },
-        [this](std::size_t lines) { ReserveForLines(*this, lines); });
-    if (!encoding) return false;
+    bool projected = false;
+    LinesTo lines([this](std::string_view line,
+                         const platform::ByteDecoder& decoder) { ReadTempLine(line, decoder); },
+                  [this](u16string_view line) { ReadTempLine(line); },
+                  [this, &projected](std::uint64_t done, std::uint64_t total) {
+                      if (!projected) ReserveForProjection(*this, done, total);
+                      projected = true;
+                  });
+    const auto encoding = platform::ReadLines(fn, lines);
+    if (!encoding) {
+        if (lines.linesRead()) DataInit();
+        return false;
+    }
     MojiCode = *encoding == platform::TextEncoding::Utf8;
     return true;
 }
@@ -180,8 +250,16 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 // of token 0: keywords with different first characters can never take the same line, and rows
 // with the same one keep their order (the setting rows before the entity rows).
 void TJGdata::ReadTempLine(u16string_view line) {
-    TokenTable& t = *tokens_;
-    t.Split(line);
+    tokens_->Split(line);
+    ReadTokens(*tokens_);
+}
+
+void TJGdata::ReadTempLine(std::string_view line, const platform::ByteDecoder& decoder) {
+    tokens_->Split(line, decoder);
+    ReadTokens(*tokens_);
+}
+
+void TJGdata::ReadTokens(const TokenTable& t) {
     if (t.Count() == 1 && t[0].empty()) return;
     if (ReadSettingLine(t)) return;
     ReadEntityLine(t);

@@ -9,14 +9,21 @@
 
 namespace {
 
-bool IsSeparator(char16_t c) {
-    return c == u' ' || c == u'\t';
+template <class Char>
+bool IsSeparator(Char c) {
+    return c == Char{' '} || c == Char{'\t'};
 }
 
 // A character that goes into the current token as it stands while splitting is on: every one
 // from U+0021 on except the quotation mark and "=", which end the splitting.
 bool IsPlain(char16_t c) {
     return c > 0x20 && c != u'"' && c != u'=';
+}
+
+// The same for a byte of a line that splits before it is decoded: every byte from 0x80 on
+// belongs to a character from U+0080 on.
+bool IsPlain(char b) {
+    return static_cast<unsigned char>(b) > 0x20 && b != '"' && b != '=';
 }
 
 // The first character from p on that is not plain, or end. Eight at a time with SSE2; then four
@@ -54,13 +61,33 @@ const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
     return p;
 }
 
+// The first byte from p on that is not plain, or end; sixteen at a time with SSE2, as above.
+const char* SkipPlain(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
+    const __m128i quote = _mm_set1_epi8('"'), equals = _mm_set1_epi8('=');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, blank), zero),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, equals)));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && IsPlain(*p))
+        ++p;
+    return p;
+}
+
 }  // namespace
 
 void TokenTable::Split(std::u16string_view line) {
     const char16_t* p = line.data();
     const char16_t* const end = p + line.size();
     std::size_t slot = 0;
-    slots_[0] = {};
+    byteSlots_ = 0;
+    texts_[0] = {};
     for (;;) {
         while (p < end && IsSeparator(*p))
             ++p;
@@ -70,13 +97,58 @@ void TokenTable::Split(std::u16string_view line) {
             slot = SplitCarefully(begin, end, slot);
             break;
         }
-        slots_[slot] = {begin, static_cast<std::size_t>(p - begin)};
+        texts_[slot] = {begin, static_cast<std::size_t>(p - begin)};
         // A separator after a token moves to the next slot; when the table is full, the rest of
         // the line is ignored.
         if (p == end || slot + 1 == kSlots) break;
-        slots_[++slot] = {};
+        texts_[++slot] = {};
     }
     count_ = static_cast<int>(slot) + 1;
+}
+
+// As the text's Split, with the tokens in bytes; from where splitting turns careful, the rest of
+// the line is decoded and split as text. It starts where a token starts, after a separator or
+// at the line's start, so where a character starts.
+void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decoder) {
+    decoder_ = &decoder;
+    if (decoded_.size() < line.size()) decoded_.resize(line.size());
+    decodedUsed_ = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    std::size_t slot = 0;
+    bytes_[0] = {};
+    isDecoded_[0] = false;
+    for (;;) {
+        while (p < end && IsSeparator(*p))
+            ++p;
+        const char* const begin = p;
+        p = SkipPlain(p, end);
+        if (p < end && !IsSeparator(*p)) {
+            byteSlots_ = slot;
+            const std::string_view rest(begin, static_cast<std::size_t>(end - begin));
+            if (rest_.size() < rest.size()) rest_.resize(rest.size());
+            const char16_t* const restEnd = decoder.DecodeTo(rest, rest_.data());
+            count_ = static_cast<int>(SplitCarefully(rest_.data(), restEnd, slot)) + 1;
+            return;
+        }
+        bytes_[slot] = {begin, static_cast<std::size_t>(p - begin)};
+        if (p == end || slot + 1 == kSlots) break;
+        bytes_[++slot] = {};
+        isDecoded_[slot] = false;
+    }
+    byteSlots_ = slot + 1;
+    count_ = static_cast<int>(slot) + 1;
+}
+
+std::u16string_view TokenTable::Decoded(std::size_t k) const {
+    if (!isDecoded_[k]) {
+        char16_t* const out = decoded_.data() + decodedUsed_;
+        const char16_t* const outEnd = decoder_->DecodeTo(bytes_[k], out);
+        texts_[k] = {out, static_cast<std::size_t>(outEnd - out)};
+        decodedUsed_ += texts_[k].size();
+        isDecoded_[k] = true;
+    }
+    return texts_[k];
 }
 
 std::size_t TokenTable::SplitCarefully(const char16_t* p, const char16_t* end, std::size_t slot) {
@@ -98,7 +170,7 @@ std::size_t TokenTable::SplitCarefully(const char16_t* p, const char16_t* end, s
             if (IsSeparator(c)) {
                 if (used == begin) continue;  // a run of separators makes no empty token
                 if (slot + 1 == kSlots) break;
-                slots_[slot++] = {out + begin, used - begin};
+                texts_[slot++] = {out + begin, used - begin};
                 begin = used;
                 continue;
             }
@@ -106,6 +178,6 @@ std::size_t TokenTable::SplitCarefully(const char16_t* p, const char16_t* end, s
         if (c < 0x20) continue;  // control characters are dropped, also after splitting ended
         out[used++] = c;
     }
-    slots_[slot] = {out + begin, used - begin};
+    texts_[slot] = {out + begin, used - begin};
     return slot;
 }

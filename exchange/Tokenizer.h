@@ -7,10 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "util/MyFunc.h"
 
-// Most tokens are views into the line itself. From the first quotation mark, "=" or control
-// character on, the rest of the line is copied into one buffer that keeps its capacity from line
+// A line comes either as text (UTF-16) or in the bytes of an encoding that splits before it is
+// decoded (platform::ByteDecoder): its blanks, tabs, quotation marks, "=" and control characters
+// are bytes of their own there, so the bytes split as the decoded text would. Most tokens are
+// then views into the line itself; numbers are read from their bytes, and a token is decoded
+// only when it is asked for as text. From the first quotation mark, "=" or control character on,
+// the rest of the line is decoded and copied into one buffer that keeps its capacity from line
 // to line, dropping what the rules drop. So a line costs no allocation, and every line still
 // sees a fresh table: slots the line did not reach read as empty.
 class TokenTable {
@@ -22,20 +27,32 @@ class TokenTable {
     // has ended the rest of the line goes into the current token, blanks included. Other control
     // characters are dropped. Tokens past the 400th are ignored.
     void Split(std::u16string_view line);
+    // The same for a line in the bytes of an encoding that decoder decodes piecewise; the
+    // tokens are those of the decoded line.
+    void Split(std::string_view line, const platform::ByteDecoder& decoder);
 
     // The number of the last slot reached plus 1, at least 1.
     int Count() const { return count_; }
 
-    // Token k; empty for a slot the line did not reach. Valid until the next Split and while
-    // the line lives.
+    // Token k as text; empty for a slot the line did not reach. Valid until the next Split and
+    // while the line lives.
     std::u16string_view operator[](int k) const {
-        if (k < 0 || k >= count_ || k >= kSlots) return {};
-        return slots_[static_cast<std::size_t>(k)];
+        if (k < 0 || k >= count_) return {};
+        const auto slot = static_cast<std::size_t>(k);
+        return slot < byteSlots_ ? Decoded(slot) : texts_[slot];
     }
 
-    // Token k as a number; 0 for text that is not a number and for an empty slot.
-    double F(int k) const { return MyStrToFloat((*this)[k]); }
-    int I(int k) const { return MyStrToInt((*this)[k]); }
+    // Token k as a number; 0 for text that is not a number and for an empty slot. A token in
+    // bytes is read as it stands: its ASCII bytes are its characters, and any other byte belongs
+    // to a character that no number has.
+    double F(int k) const {
+        if (IsByteSlot(k)) return MyStrToFloat(bytes_[static_cast<std::size_t>(k)]);
+        return MyStrToFloat((*this)[k]);
+    }
+    int I(int k) const {
+        if (IsByteSlot(k)) return MyStrToInt(bytes_[static_cast<std::size_t>(k)]);
+        return MyStrToInt((*this)[k]);
+    }
 
     // Reads tokens first, first + 1, ... as numbers into the fields, in order.
     void ReadFloats(int first, std::initializer_list<double*> fields) const {
@@ -44,11 +61,29 @@ class TokenTable {
     }
 
   private:
+    bool IsByteSlot(int k) const {
+        return k >= 0 && k < count_ && static_cast<std::size_t>(k) < byteSlots_;
+    }
+
+    // Token k of the bytes, decoded the first time it is asked for.
+    std::u16string_view Decoded(std::size_t k) const;
+
     // Splits the rest of a line character by character, from p, a token's start in the current
     // slot; returns the last slot reached.
     std::size_t SplitCarefully(const char16_t* p, const char16_t* end, std::size_t slot);
 
-    std::u16string chars_;
-    std::array<std::u16string_view, kSlots> slots_{};
+    std::u16string chars_;  // the tokens from where splitting turned careful
+    mutable std::array<std::u16string_view, kSlots> texts_{};
     int count_ = 1;
+
+    // A line in bytes: slots below byteSlots_ are bytes, the others text.
+    std::size_t byteSlots_ = 0;
+    std::array<std::string_view, kSlots> bytes_{};
+    const platform::ByteDecoder* decoder_ = nullptr;
+    std::u16string rest_;  // the decoded rest of a line from where splitting turned careful
+    // Decoded byte tokens. A line of n bytes decodes to at most n code units, so a buffer of the
+    // line's size holds all of them without moving.
+    mutable std::u16string decoded_;
+    mutable std::size_t decodedUsed_ = 0;
+    mutable std::array<bool, kSlots> isDecoded_{};
 };

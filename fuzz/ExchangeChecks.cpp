@@ -6,6 +6,7 @@
 
 #include "exchange/EntityKinds.h"
 #include "exchange/Exchange.h"
+#include "tests/support/ReaderOracle.h"
 
 namespace exchange_checks {
 namespace {
@@ -150,7 +151,12 @@ std::string CheckRead(std::string_view bytes, const fs::path& folder) {
     const fs::path file = folder / "JWC_TEMP.TXT";
     WriteBytes(file, bytes);
     TJGdata d;
-    return Prefixed("read", ReadAndCheck(d, file));
+    if (std::string f = Prefixed("read", ReadAndCheck(d, file)); !f.empty()) return f;
+    TJGdata reference;
+    reader_oracle::OpenTempFileByText(reference, file.u16string());
+    return Prefixed("read unlike the reference",
+                    reader_oracle::FirstDifference(reader_oracle::DrawingState(d),
+                                                   reader_oracle::DrawingState(reference)));
 }
 
 std::string CheckRoundTrip(std::string_view bytes, const fs::path& folder) {

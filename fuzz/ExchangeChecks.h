@@ -17,7 +17,9 @@ namespace exchange_checks {
 // lies on a layer group and layer from 0 to 15.
 std::string CheckDrawing(const TJGdata& d);
 
-// Writes bytes as the exchange file JWC_TEMP.TXT in folder, reads it and checks the drawing.
+// Writes bytes as the exchange file JWC_TEMP.TXT in folder, reads it and checks the drawing, and
+// that the drawing is, field by field, the one the reference reader (which decodes the whole
+// file before it splits lines and tokens) reads from the same file.
 std::string CheckRead(std::string_view bytes, const std::filesystem::path& folder);
 
 // As CheckRead, then replays every entity (S_Init, S_EntAllp with no overrides), saves the

@@ -29,8 +29,14 @@ detail::Probe ProbeAscii(std::string_view bytes, std::u16string& units) {
     return detail::Probe::Char;
 }
 
+// A byte the exchange file's lines split at, or its tokens: CR, LF, NUL, the blank and the other
+// control characters, the quotation mark and "=".
+bool IsSplitByte(unsigned char b) {
+    return b <= 0x20 || b == '"' || b == '=';
+}
+
 // Decodes with one entry per byte and, for lead bytes, one row of 256 entries per lead byte.
-class ByteTable {
+class ByteTable final : public ByteDecoder {
   public:
     // Nothing when the code page has characters that the tables cannot hold.
     static std::unique_ptr<ByteTable> Build(const ProbeFn& probe) {
@@ -54,11 +60,17 @@ class ByteTable {
             }
         }
         table->asciiAsIs_ = table->MapsAsciiAsIs();
+        table->splitsBeforeDecoding_ = table->asciiAsIs_ && table->KeepsAsciiApart();
         return table;
     }
 
-    // Every character, and every invalid byte, gives one code unit.
-    char16_t* DecodeTo(std::string_view bytes, char16_t* out) const {
+    // Whether the code page's lines split before they are decoded (see ByteDecoder).
+    bool splitsBeforeDecoding() const { return splitsBeforeDecoding_; }
+
+    // Every character, and every invalid byte, gives one code unit. A lead byte at the end of
+    // the bytes, or before a byte that does not complete it, gives U+FFFD, so pieces that end
+    // before a split byte decode as within the whole text.
+    char16_t* DecodeTo(std::string_view bytes, char16_t* out) const override {
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = in + bytes.size();
         while (in < end) {
@@ -93,6 +105,20 @@ class ByteTable {
         return true;
     }
 
+    // Every character of a byte from 0x80 on is no ASCII character, and no split byte completes
+    // a lead byte.
+    bool KeepsAsciiApart() const {
+        for (std::size_t b = 0x80; b < single_.size(); ++b) {
+            if (single_[b] < 0x80) return false;
+        }
+        for (std::size_t k = 0; k < pairs_.size(); ++k) {
+            const char16_t unit = pairs_[k];
+            if (unit == kInvalidPair) continue;
+            if (unit < 0x80 || IsSplitByte(static_cast<unsigned char>(k % 256))) return false;
+        }
+        return true;
+    }
+
     bool AddLeadRow(char lead, const ProbeFn& probe) {
         const std::size_t row = pairs_.size() / 256;
         single_[static_cast<unsigned char>(lead)] = kLeadFlag + static_cast<std::uint32_t>(row);
@@ -113,6 +139,7 @@ class ByteTable {
     std::array<std::uint32_t, 256> single_{};
     std::vector<char16_t> pairs_;
     bool asciiAsIs_ = false;  // bytes below 0x80 are ASCII, so runs of them are copied in blocks
+    bool splitsBeforeDecoding_ = false;
 };
 
 // Everything needed to convert one code page; built once per code page and kept.
@@ -184,6 +211,13 @@ std::string EncodeAnsi(std::u16string_view text) {
 }
 
 namespace detail {
+
+const ByteDecoder* AnsiByteDecoder() {
+    const int codePage = AnsiCodePage();
+    if (codePage == kUtf8CodePage) return &Utf8Decoder();
+    const ByteTable* table = CodecFor(codePage).table.get();
+    return table && table->splitsBeforeDecoding() ? table : nullptr;
+}
 
 std::optional<char16_t*> DecodeAnsiTo(std::string_view bytes, char16_t* out) {
     const int codePage = AnsiCodePage();

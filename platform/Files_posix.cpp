@@ -1,4 +1,4 @@
-// Whole-file access and file tests on POSIX. File names are UTF-8 byte strings.
+// File reading and writing and file tests on POSIX. File names are UTF-8 byte strings.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,21 +43,32 @@ bool WriteFully(int fd, std::string_view bytes) {
 
 namespace detail {
 
-std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
-                                         const std::function<char*(std::size_t)>& bufferOfSize) {
+ReadableFile::ReadableFile(const std::u16string& path) : handle_(-1) {
     const std::optional<std::string> name = NativeName(path);
-    if (!name) return std::nullopt;
+    if (!name) return;
     const int fd = open(name->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return;
     struct stat info;
-    std::optional<std::size_t> read;
-    if (fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) {
-        const auto size = static_cast<std::size_t>(info.st_size);
-        const ssize_t n = ReadFully(fd, bufferOfSize(size), size);
-        if (n >= 0) read = static_cast<std::size_t>(n);
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        return;
     }
-    close(fd);
-    return read;
+    handle_ = fd;
+    size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+ReadableFile::~ReadableFile() {
+    if (ok()) close(static_cast<int>(handle_));
+}
+
+bool ReadableFile::ok() const {
+    return handle_ >= 0;
+}
+
+std::optional<std::size_t> ReadableFile::Read(char* data, std::size_t size) {
+    const ssize_t n = ReadFully(static_cast<int>(handle_), data, size);
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
 }
 
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened) {

@@ -1,4 +1,4 @@
-// Whole-file access and file tests on Windows, through the wide-character API.
+// File reading and writing and file tests on Windows, through the wide-character API.
 #include <windows.h>
 
 #include <algorithm>
@@ -29,6 +29,11 @@ class Handle {
 
     bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
+    HANDLE Release() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
     bool Close() {
         const bool closed = ok() && CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
@@ -79,17 +84,29 @@ DWORD TargetAttributes(const std::wstring& name) {
 
 namespace detail {
 
-std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
-                                         const std::function<char*(std::size_t)>& bufferOfSize) {
+// Others may go on reading the file, but nobody may change it while it is read.
+ReadableFile::ReadableFile(const std::u16string& path)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
     const std::optional<std::wstring> name = NativeName(path);
-    if (!name) return std::nullopt;
-    // Others may go on reading the file, but nobody may change it while it is read.
+    if (!name) return;
     Handle file(CreateFileW(name->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER size;
-    if (!file.ok() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
-    const auto bytes = static_cast<std::size_t>(size.QuadPart);
-    return ReadFully(file.get(), bufferOfSize(bytes), bytes);
+    if (!file.ok() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return;
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    handle_ = reinterpret_cast<std::intptr_t>(file.Release());
+}
+
+ReadableFile::~ReadableFile() {
+    Handle closing(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool ReadableFile::ok() const {
+    return reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE;
+}
+
+std::optional<std::size_t> ReadableFile::Read(char* data, std::size_t size) {
+    return ReadFully(reinterpret_cast<HANDLE>(handle_), data, size);
 }
 
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened) {

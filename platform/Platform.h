@@ -32,8 +32,6 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& path);
 namespace detail {
 // Index of the first CR, LF or NUL at or after from; text.size() when there is none.
 std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from);
-// The number of line-feed bytes in bytes.
-std::size_t CountLineFeeds(std::string_view bytes);
 }  // namespace detail
 
 // Calls lineFn(std::u16string_view) for every line of text: lines end at CR LF, CR or LF; a final
@@ -55,16 +53,42 @@ bool ForEachLine(std::u16string_view text, LineFn&& lineFn) {
     return true;
 }
 
-// Reads the whole file as LoadTextFile does and calls lineFn for each line of its text, in order,
-// as ForEachLine splits it. The bytes are decoded a block of whole lines at a time into one
-// buffer that is reused, so beside the file's bytes the text takes only one block of memory
-// however large the file is, and the block being split stays in the processor's cache.
-// Before the first line, lineEstimate (when given) learns the number of line-feed bytes in the
-// file, a cheap estimate of its number of lines that lets the caller size its tables once.
-// Answers the encoding found; nothing (and no line) when the file cannot be opened or read.
-std::optional<TextEncoding> ReadTextLines(
-    const std::u16string& path, const std::function<void(std::u16string_view)>& lineFn,
-    const std::function<void(std::size_t)>& lineEstimate = nullptr);
+// Decodes pieces of a text in a byte encoding that can be split before it is decoded: every byte
+// below 0x80 that begins a character is that ASCII character, no blank, tab, quotation mark, "=",
+// CR, LF or NUL is ever part of a longer character, and every other character decodes to code
+// units from U+0080 on. UTF-8 is such an encoding, and so is code page 932 (Shift-JIS).
+class ByteDecoder {
+  public:
+    virtual ~ByteDecoder() = default;
+    // Decodes bytes that begin where a character begins and end before one of the bytes named
+    // above or at the end of a line, giving the code units they give within the whole text
+    // (invalid sequences included). Writes at most bytes.size() units from out on and answers
+    // the end of what it wrote.
+    virtual char16_t* DecodeTo(std::string_view bytes, char16_t* out) const = 0;
+};
+
+// What ReadLines hands a file's lines to.
+class LineSink {
+  public:
+    virtual ~LineSink() = default;
+    // One line in the file's own bytes, without its line break, for a file in a byte encoding
+    // that decoder decodes piecewise (UTF-8, and the ANSI code page where it is such an encoding).
+    virtual void ByteLine(std::string_view line, const ByteDecoder& decoder) = 0;
+    // One line decoded, for a file in any other encoding (UTF-16, other ANSI code pages).
+    virtual void TextLine(std::u16string_view line) = 0;
+    // After each block of byte lines: how many of the file's bytes the lines so far took, of how
+    // many the file had when it was opened.
+    virtual void Progress(std::uint64_t done, std::uint64_t total) = 0;
+};
+
+// Reads the file (others may read it meanwhile, but not write) and hands each of its lines, in
+// order, to sink: lines end as ForEachLine ends them, and the byte-order mark chooses the
+// encoding as in LoadTextFile. Files in a byte encoding that splits before decoding are read in
+// blocks of one reused buffer and handed over undecoded, so that reading takes one block of
+// memory however large the file is; other files are read and decoded whole. Answers the encoding
+// found; nothing when the file cannot be opened or read (a failure midway may come after some
+// lines).
+std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink);
 
 // Creates or truncates the file and writes bytes. True only when every byte was written and the
 // file was closed. A failed write leaves the file as far as it got; the caller removes it.
@@ -92,6 +116,12 @@ bool DeleteFile(const std::u16string& path);
 // Full path of the running executable.
 std::u16string ExecutablePath();
 
+// Asks the operating system to back the memory from data on with large pages where it can
+// (Linux: transparent huge pages for the 2 MiB-aligned part), so that touching it for the first
+// time costs a fraction of the page faults. Nothing happens where the system has no such pages
+// for ordinary programs (Windows).
+void AdviseLargePages(void* data, std::size_t bytes);
+
 // True while the Escape key is held down (Windows: the asynchronous key state; POSIX: False).
 bool EscKeyDown();
 
@@ -109,6 +139,12 @@ void FailWritesAfter(std::int64_t bytes);
 // Makes the next count calls of WriteWholeFile fail without opening the file, as when another
 // process holds it open; 0 turns it off.
 void RefuseWrites(int count);
+// Makes every following read from a file fail that would reach past this many of its bytes (as
+// on a failing medium); -1 turns it off.
+void FailReadsAfter(std::int64_t bytes);
+// Sets the block size ReadLines reads in (to put block ends where a test wants them); 0 returns
+// to the usual size.
+void SetReadBlockBytes(std::size_t bytes);
 }  // namespace testing
 
 }  // namespace platform

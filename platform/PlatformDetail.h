@@ -10,19 +10,41 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Platform.h"
+
 namespace platform::detail {
 
 // Test seams (Seams.cpp).
 int PinnedAnsiCodePage();              // 0 when not pinned
 std::int64_t WriteLimit();             // -1 when writes are not limited
 bool TakeRefusedWrite();               // true (and one fewer to refuse) while writes are refused
+std::int64_t ReadLimit();              // -1 when reads are not limited
+std::size_t ReadBlockBytes();          // the block size ReadLines reads in
 std::optional<bool> EscKeyFromSeam();  // nothing when the system is asked
 
-// Whole-file access (Files_*.cpp). Nothing / False on any failure, never an exception.
-// ReadFileBytes asks bufferOfSize for room for the file's size in bytes, reads the file into it
-// and answers the number of bytes read (fewer when the file shrank meanwhile).
-std::optional<std::size_t> ReadFileBytes(const std::u16string& path,
-                                         const std::function<char*(std::size_t)>& bufferOfSize);
+// A file opened for reading from its start (Files_*.cpp): others may read it meanwhile, but not
+// write it. Never an exception.
+class ReadableFile {
+  public:
+    // Opens the file; ok() tells whether that worked (a folder does not open).
+    explicit ReadableFile(const std::u16string& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    bool ok() const;
+    // The file's size when it was opened.
+    std::uint64_t size() const { return size_; }
+    // Reads until size bytes are in or the file ends: the number read (fewer only at the end),
+    // nothing when reading failed.
+    std::optional<std::size_t> Read(char* data, std::size_t size);
+
+  private:
+    std::intptr_t handle_;  // the descriptor or handle; -1 when not open
+    std::uint64_t size_ = 0;
+};
+
+// Whole-file writing (Files_*.cpp). False on any failure, never an exception.
 // opened learns whether the file was created or truncated, that is whether it was changed.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened);
 
@@ -37,6 +59,11 @@ char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out);
 char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out);
 // Nothing when the ANSI code page cannot be decoded this way; DecodeAnsi then does it.
 std::optional<char16_t*> DecodeAnsiTo(std::string_view bytes, char16_t* out);
+
+// The decoders of the encodings whose lines split before they are decoded (see ByteDecoder):
+// UTF-8, and the ANSI code page where it is such an encoding (nothing where it is not).
+const ByteDecoder& Utf8Decoder();
+const ByteDecoder* AnsiByteDecoder();
 
 // UTF-16 from bytes in either byte order; a last odd byte gives U+FFFD.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian);

@@ -12,6 +12,10 @@ namespace {
 std::atomic<int> pinnedCodePage{0};
 std::atomic<std::int64_t> writeLimit{-1};
 std::atomic<int> writesToRefuse{0};
+std::atomic<std::int64_t> readLimit{-1};
+std::atomic<std::size_t> readBlockBytes{0};
+
+constexpr std::size_t kReadBlockBytes = 1 << 20;
 
 struct EscSeam {
     std::mutex mutex;
@@ -45,6 +49,14 @@ void RefuseWrites(int count) {
     writesToRefuse = count < 0 ? 0 : count;
 }
 
+void FailReadsAfter(std::int64_t bytes) {
+    readLimit = bytes < 0 ? -1 : bytes;
+}
+
+void SetReadBlockBytes(std::size_t bytes) {
+    readBlockBytes = bytes;
+}
+
 }  // namespace testing
 
 namespace detail {
@@ -62,6 +74,15 @@ bool TakeRefusedWrite() {
     while (left > 0 && !writesToRefuse.compare_exchange_weak(left, left - 1)) {
     }
     return left > 0;
+}
+
+std::int64_t ReadLimit() {
+    return readLimit;
+}
+
+std::size_t ReadBlockBytes() {
+    const std::size_t bytes = readBlockBytes;
+    return bytes != 0 ? bytes : kReadBlockBytes;
 }
 
 std::optional<bool> EscKeyFromSeam() {

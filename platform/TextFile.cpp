@@ -1,5 +1,5 @@
-// Whole text files: loading with byte-order-mark detection, reading them line by line, and
-// writing with the write-failure seam in front of the operating system.
+// Text files: loading whole with byte-order-mark detection, reading them line by line in blocks,
+// and writing with the write-failure seam in front of the operating system.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -24,6 +24,8 @@ struct ByteOrderMark {
     std::size_t length;
 };
 
+constexpr std::size_t kLongestMark = 3;
+
 ByteOrderMark MarkOf(std::string_view bytes) {
     if (StartsWith(bytes, "\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
     if (StartsWith(bytes, "\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
@@ -46,61 +48,58 @@ std::optional<char16_t*> DecodeTo(TextEncoding encoding, std::string_view bytes,
     return detail::DecodeAnsiTo(bytes, out);
 }
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
-// The end of the block that starts at from: kBlockBytes on, just after the next line feed, so
-// that a block holds whole lines; the end of bytes when no line feed follows. A line-feed byte (in
-// UTF-16 a line-feed unit) is never part of another character in these encodings, so a block
-// also holds whole characters and decodes as it would within the whole text.
-std::size_t BlockEnd(std::string_view bytes, std::size_t from, TextEncoding encoding) {
-    const std::size_t size = bytes.size();
-    std::size_t at = from + kBlockBytes;
-    if (at >= size) return size;
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-        const std::size_t low = encoding == TextEncoding::Utf16LE ? 0 : 1;  // the low byte's place
-        for (; at + 1 < size; at += 2) {
-            if (bytes[at + low] == '\n' && bytes[at + 1 - low] == '\0') return at + 2;
-        }
-        return size;
+// The decoder that decodes lines of the encoding piecewise; nothing for encodings whose lines
+// are decoded whole.
+const ByteDecoder* PiecewiseDecoder(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return &detail::Utf8Decoder();
+        case TextEncoding::Ansi:
+            return detail::AnsiByteDecoder();
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            break;
     }
-    const void* lineFeed = std::memchr(bytes.data() + at, '\n', size - at);
-    if (lineFeed == nullptr) return size;
-    return static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
+    return nullptr;
 }
 
-using LineFn = std::function<void(std::u16string_view)>;
+// An open file read from its start, with the read-failure seam in front of the system.
+class FileBytes {
+  public:
+    explicit FileBytes(const std::u16string& path) : file_(path) {}
 
-void DecodeLinesInBlocks(TextEncoding encoding, std::string_view bytes, const LineFn& lineFn) {
-    std::u16string block;  // a byte never gives more than one code unit
-    for (std::size_t from = 0; from < bytes.size();) {
-        const std::size_t to = BlockEnd(bytes, from, encoding);
-        if (block.size() < to - from) block.resize(to - from);
-        const std::optional<char16_t*> end =
-            DecodeTo(encoding, bytes.substr(from, to - from), block.data());
-        if (!end) {
-            ForEachLine(DecodeAnsi(bytes.substr(from)), lineFn);
-            return;
-        }
-        const std::u16string_view text(block.data(), static_cast<std::size_t>(*end - block.data()));
-        if (!ForEachLine(text, lineFn)) return;  // a NUL ended the text
-        from = to;
+    bool ok() const { return file_.ok(); }
+    std::uint64_t size() const { return file_.size(); }
+    std::uint64_t offset() const { return offset_; }  // the bytes read so far
+
+    // Reads until size bytes are in or the file ends: the number read, nothing on failure.
+    std::optional<std::size_t> Read(char* data, std::size_t size) {
+        const std::int64_t limit = detail::ReadLimit();
+        if (limit >= 0 && offset_ + size > static_cast<std::uint64_t>(limit)) return std::nullopt;
+        const std::optional<std::size_t> read = file_.Read(data, size);
+        if (read) offset_ += *read;
+        return read;
     }
-}
 
-}  // namespace
+  private:
+    detail::ReadableFile file_;
+    std::uint64_t offset_ = 0;
+};
 
-// A file of n bytes never gives more than n code units, so one buffer of n units holds both:
-// the bytes are read into its second half and decoded in place from its start. One allocation
-// serves a drawing of any size, and its pages are touched only once.
-std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
+// Reads the rest of the file after its first bytes, head, and decodes the whole by the mark. A
+// file of n bytes never gives more than n code units, so one buffer of n units holds both: the
+// bytes are read into its second half and decoded in place from its start. One allocation
+// serves a file of any size, and its pages are touched only once.
+std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head) {
+    const auto size = std::max(static_cast<std::size_t>(in.size()), head.size());
     LoadedText loaded;
     std::u16string& text = loaded.text;
-    const std::optional<std::size_t> read = detail::ReadFileBytes(path, [&](std::size_t size) {
-        text.resize(size);
-        return reinterpret_cast<char*>(text.data()) + size;
-    });
+    text.resize(size);
+    char* const bytesAt = reinterpret_cast<char*>(text.data()) + size;
+    std::memcpy(bytesAt, head.data(), head.size());
+    const std::optional<std::size_t> read = in.Read(bytesAt + head.size(), size - head.size());
     if (!read) return std::nullopt;
-    const std::string_view bytes(reinterpret_cast<const char*>(text.data()) + text.size(), *read);
+    const std::string_view bytes(bytesAt, head.size() + *read);
     const ByteOrderMark mark = MarkOf(bytes);
     loaded.encoding = mark.encoding;
     if (const auto end = DecodeTo(mark.encoding, bytes.substr(mark.length), text.data())) {
@@ -111,19 +110,142 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
     return loaded;
 }
 
-std::optional<TextEncoding> ReadTextLines(const std::u16string& path, const LineFn& lineFn,
-                                          const std::function<void(std::size_t)>& lineEstimate) {
-    std::unique_ptr<char[]> buffer;
-    const std::optional<std::size_t> read = detail::ReadFileBytes(path, [&](std::size_t size) {
-        buffer = std::make_unique_for_overwrite<char[]>(size);
-        return buffer.get();
-    });
+// The first CR, LF or NUL byte from p on, or end.
+const char* FindLineBreakByte(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, nul));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n' && *p != '\0')
+        ++p;
+    return p;
+}
+
+// The lines of a file in a byte encoding that splits before decoding, read in blocks into one
+// buffer: the whole lines of a block are handed over, the unfinished last one stays at the
+// buffer's start for the next block to finish. The buffer grows only for a line longer than it.
+// A CR, LF and NUL byte is never part of another character there, so a line also holds whole
+// characters.
+class ByteLineSplitter {
+  public:
+    ByteLineSplitter(FileBytes& in, LineSink& sink, const ByteDecoder& decoder)
+        : in_(in), sink_(sink), decoder_(decoder) {}
+
+    // Reads and hands over every line after the bytes already in the buffer; false when reading
+    // failed.
+    bool Run(std::string_view first) {
+        capacity_ = std::max(detail::ReadBlockBytes(), first.size());
+        buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+        std::memcpy(buffer_.get(), first.data(), first.size());
+        filled_ = first.size();
+        if (!Fill()) return false;
+        for (;;) {
+            const std::size_t rest = HandOverLines();
+            if (rest == kStopped) return true;
+            sink_.Progress(in_.offset() - rest, in_.size());
+            std::memmove(buffer_.get(), buffer_.get() + filled_ - rest, rest);
+            filled_ = rest;
+            if (filled_ == capacity_) Grow();
+            if (!Fill()) return false;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kStopped = static_cast<std::size_t>(-1);
+
+    // Reads as much as the buffer takes after the bytes it holds; learns whether the file ended.
+    bool Fill() {
+        const std::size_t room = capacity_ - filled_;
+        const std::optional<std::size_t> read = in_.Read(buffer_.get() + filled_, room);
+        if (!read) return false;
+        filled_ += *read;
+        atEnd_ = *read < room;
+        return true;
+    }
+
+    void Grow() {
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+        std::memcpy(larger.get(), buffer_.get(), filled_);
+        buffer_ = std::move(larger);
+        capacity_ *= 2;
+    }
+
+    void HandOver(const char* from, const char* to) {
+        sink_.ByteLine(std::string_view(from, static_cast<std::size_t>(to - from)), decoder_);
+    }
+
+    // Hands over the whole lines in the buffer; answers how many bytes of an unfinished line
+    // remain, or kStopped when the text ended (at the end of the file or at a NUL).
+    std::size_t HandOverLines() {
+        const char* p = buffer_.get();
+        const char* const end = p + filled_;
+        // A CR that ended the last block may be the first half of CR LF.
+        if (crPending_ && p < end) {
+            if (*p == '\n') ++p;
+            crPending_ = false;
+        }
+        for (;;) {
+            const char* const lineEnd = FindLineBreakByte(p, end);
+            if (lineEnd == end) break;
+            if (*lineEnd == '\0') {
+                if (lineEnd > p) HandOver(p, lineEnd);
+                return kStopped;
+            }
+            HandOver(p, lineEnd);
+            p = lineEnd + 1;
+            if (*lineEnd != '\r') continue;
+            if (p == end) {
+                crPending_ = !atEnd_;
+            } else if (*p == '\n') {
+                ++p;
+            }
+        }
+        if (!atEnd_) return static_cast<std::size_t>(end - p);
+        if (p < end) HandOver(p, end);  // a last line without a line break
+        return kStopped;
+    }
+
+    FileBytes& in_;
+    LineSink& sink_;
+    const ByteDecoder& decoder_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t filled_ = 0;
+    bool atEnd_ = false;
+    bool crPending_ = false;
+};
+
+}  // namespace
+
+std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
+    FileBytes in(path);
+    if (!in.ok()) return std::nullopt;
+    return LoadRest(in, {});
+}
+
+std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink) {
+    FileBytes in(path);
+    if (!in.ok()) return std::nullopt;
+    char head[kLongestMark];
+    const std::optional<std::size_t> read = in.Read(head, sizeof head);
     if (!read) return std::nullopt;
-    std::string_view bytes(buffer.get(), *read);
-    const ByteOrderMark mark = MarkOf(bytes);
-    bytes.remove_prefix(mark.length);
-    if (lineEstimate) lineEstimate(detail::CountLineFeeds(bytes));
-    DecodeLinesInBlocks(mark.encoding, bytes, lineFn);
+    const std::string_view first(head, *read);
+    const ByteOrderMark mark = MarkOf(first);
+    if (const ByteDecoder* decoder = PiecewiseDecoder(mark.encoding)) {
+        ByteLineSplitter splitter(in, sink, *decoder);
+        if (!splitter.Run(first.substr(mark.length))) return std::nullopt;
+        return mark.encoding;
+    }
+    const std::optional<LoadedText> loaded = LoadRest(in, first);
+    if (!loaded) return std::nullopt;
+    ForEachLine(loaded->text, [&sink](std::u16string_view line) { sink.TextLine(line); });
     return mark.encoding;
 }
 
@@ -180,30 +302,6 @@ std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from) {
         }
     }
     return size;
-}
-
-std::size_t CountLineFeeds(std::string_view bytes) {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::size_t count = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: a line feed compares as -1, so subtracting the comparison counts
-    // it in its byte lane; the lanes are summed before one of them could overflow.
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    for (; p < end; ++p)
-        count += *p == '\n' ? 1 : 0;
-    return count;
 }
 
 }  // namespace detail

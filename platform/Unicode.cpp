@@ -171,6 +171,19 @@ char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out) {
     return out;
 }
 
+const ByteDecoder& Utf8Decoder() {
+    // A byte below 0x80 is never part of a longer sequence, and a sequence cut short decodes to
+    // U+FFFD whether the text ends there or an ASCII byte follows: pieces decode as the whole.
+    class Utf8 final : public ByteDecoder {
+      public:
+        char16_t* DecodeTo(std::string_view bytes, char16_t* out) const override {
+            return DecodeUtf8To(bytes, out);
+        }
+    };
+    static const Utf8 decoder;
+    return decoder;
+}
+
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     std::u16string text(bytes.size() / 2 + 1, u'\0');
     text.resize(

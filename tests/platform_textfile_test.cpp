@@ -151,19 +151,40 @@ TEST_F(PlatformTest, LoadTextFileDecodesLargeFilesLikeTheDecoders) {
     }
 }
 
-// The lines of a file as ReadTextLines hands them over, and, as the oracle, as LoadTextFile and
-// ForEachLine give them from the whole text.
+// The lines of a file as ReadLines hands them over (byte lines decoded by their decoder, which
+// also records whether they came as bytes), and, as the oracle, as LoadTextFile and ForEachLine
+// give them from the whole text.
 struct FileLines {
     std::optional<TextEncoding> encoding;
     std::vector<std::u16string> lines;
     bool operator==(const FileLines&) const = default;
 };
 
-FileLines LinesReadInBlocks(const std::u16string& path) {
+struct RecordedLines final : platform::LineSink {
+    void ByteLine(std::string_view line, const platform::ByteDecoder& decoder) override {
+        std::u16string text(line.size(), u'\0');
+        text.resize(static_cast<std::size_t>(decoder.DecodeTo(line, text.data()) - text.data()));
+        read.lines.push_back(text);
+        ++byteLines;
+    }
+    void TextLine(std::u16string_view line) override { read.lines.emplace_back(line); }
+    void Progress(std::uint64_t done, std::uint64_t total) override {
+        progress.push_back({done, total, read.lines.size()});
+    }
+
+    struct Step {
+        std::uint64_t done, total;
+        std::size_t lines;  // handed over before
+    };
     FileLines read;
-    read.encoding = platform::ReadTextLines(
-        path, [&](std::u16string_view line) { read.lines.emplace_back(line); });
-    return read;
+    std::size_t byteLines = 0;
+    std::vector<Step> progress;
+};
+
+RecordedLines LinesReadInBlocks(const std::u16string& path) {
+    RecordedLines recorded;
+    recorded.read.encoding = platform::ReadLines(path, recorded);
+    return recorded;
 }
 
 FileLines LinesOfTheWholeText(const std::u16string& path) {
@@ -176,16 +197,67 @@ FileLines LinesOfTheWholeText(const std::u16string& path) {
     return read;
 }
 
-TEST_F(PlatformTest, ReadTextLinesGivesTheLinesOfTheWholeText) {
-    for (const LoadCase& c : kLoadCases) {
+// Blocks of a few bytes put a block end at every place of these small files.
+TEST_F(PlatformTest, ReadLinesGivesTheLinesOfTheWholeText) {
+    for (const std::size_t block : {0u, 1u, 2u, 3u, 5u, 8u}) {
+        platform::testing::SetReadBlockBytes(block);
+        for (const LoadCase& c : kLoadCases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", blocks of " << block);
+            platform::testing::PinAnsiCodePage(c.codePage);
+            const std::u16string file = dir.write("f.txt", c.bytes);
+            const RecordedLines recorded = LinesReadInBlocks(file);
+            EXPECT_EQ(recorded.read.encoding, c.encoding);
+            EXPECT_TRUE(recorded.read == LinesOfTheWholeText(file));
+        }
+    }
+    platform::testing::SetReadBlockBytes(0);
+    EXPECT_TRUE(LinesReadInBlocks(dir.file("missing.txt")).read == FileLines{});
+}
+
+// UTF-8 and the code pages 932, 65001 and 1252 split before decoding; UTF-16, and a code page
+// with characters of four bytes (54936), are decoded whole.
+TEST_F(PlatformTest, ReadLinesHandsOverBytesWhereTheEncodingSplitsBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        int codePage;
+        bool asBytes;
+    };
+    const Case cases[] = {
+        {"utf8 bom",
+         Bytes("\xEF\xBB\xBF"
+               "a"),
+         932, true},
+        {"cp932", Bytes("a"), 932, true},
+        {"utf8 code page", Bytes("a"), 65001, true},
+        {"cp1252", Bytes("a"), 1252, true},
+        {"gb18030", Bytes("a"), 54936, false},
+        {"utf16le",
+         Bytes("\xFF\xFE"
+               "a\0"),
+         932, false},
+        {"utf16be", Bytes("\xFE\xFF\0a"), 932, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::testing::PinAnsiCodePage(c.codePage);
-        const std::u16string file = dir.write("f.txt", c.bytes);
-        const FileLines read = LinesReadInBlocks(file);
-        EXPECT_EQ(read.encoding, c.encoding);
-        EXPECT_TRUE(read == LinesOfTheWholeText(file));
+        const RecordedLines recorded = LinesReadInBlocks(dir.write("f.txt", c.bytes));
+        ASSERT_EQ(recorded.read.lines, std::vector<std::u16string>{u"a"});
+        EXPECT_EQ(recorded.byteLines, c.asBytes ? 1u : 0u);
     }
-    EXPECT_TRUE(LinesReadInBlocks(dir.file("missing.txt")) == FileLines{});
+}
+
+// A read that fails midway fails the whole: nothing is answered, whatever lines came before.
+TEST_F(PlatformTest, ReadLinesFailsWhenReadingFailsMidway) {
+    const std::u16string file = dir.write("f.txt", "lg1\r\nlg2\r\nlg3\r\n");
+    platform::testing::SetReadBlockBytes(6);
+    platform::testing::FailReadsAfter(10);
+    const RecordedLines recorded = LinesReadInBlocks(file);
+    EXPECT_FALSE(recorded.read.encoding.has_value());
+    EXPECT_EQ(recorded.read.lines, std::vector<std::u16string>{u"lg1"});
+    platform::testing::FailReadsAfter(-1);
+    platform::testing::SetReadBlockBytes(0);
+    EXPECT_TRUE(LinesReadInBlocks(file).read.encoding.has_value());
 }
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
@@ -202,7 +274,7 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
 // invalid bytes at arbitrary places, a line longer than a block, a NUL far into the file, and a
 // last odd byte in UTF-16. Code page 54936 has four-byte characters and is decoded as a whole
 // where the system knows it.
-TEST_F(PlatformTest, ReadTextLinesSplitsLargeFilesIntoBlocksWithoutChangingALine) {
+TEST_F(PlatformTest, ReadLinesSplitsLargeFilesIntoBlocksWithoutChangingALine) {
     std::mt19937 random(5);
     const std::string_view pieces[] = {
         "lg1 ", "12345678.25 -0.5 ", "\r\n",         "\n",
@@ -231,7 +303,7 @@ TEST_F(PlatformTest, ReadTextLinesSplitsLargeFilesIntoBlocksWithoutChangingALine
                 SCOPED_TRACE(testing::Message() << names[k] << ", code page " << codePage
                                                 << (nul ? ", with a NUL" : ""));
                 const std::u16string file = dir.write("big.txt", files[k]);
-                const FileLines read = LinesReadInBlocks(file);
+                const FileLines read = LinesReadInBlocks(file).read;
                 EXPECT_GT(read.lines.size(), 1000u);
                 EXPECT_TRUE(read == LinesOfTheWholeText(file));
             }
@@ -554,35 +626,19 @@ TEST(ExecutablePath, NamesTheRunningTestProgram) {
 
 }  // namespace
 
-// The line-feed count against a byte-by-byte count as the oracle, for lengths around the
-// sixteen-byte steps and past the point where the lane counters are summed (255 steps).
-TEST(CountLineFeedsTest, CountsEveryLineFeedAtEveryLength) {
-    std::mt19937 random(7);
-    std::string bytes;
-    while (bytes.size() < 9000)
-        bytes += random() % 3 == 0 ? '\n' : static_cast<char>(random() % 256);
-    bytes.replace(100, 5000, 5000, '\n');  // a long run, so that one lane counts to 255 and on
-    for (const std::size_t length :
-         {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 4079u, 4080u, 4081u, 5200u, 9000u}) {
-        const std::string_view part = std::string_view(bytes).substr(0, length);
-        EXPECT_EQ(platform::detail::CountLineFeeds(part),
-                  static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n')))
-            << length;
-    }
-}
-
-// The estimate comes once, before the first line, and counts the line feeds after the mark.
-TEST_F(PlatformTest, ReadTextLinesEstimatesTheLinesBeforeTheFirstLine) {
+// After every block but the last: the bytes the lines so far took (the mark included), of the
+// file's size; the unfinished line of a block is not counted before it is finished.
+TEST_F(PlatformTest, ReadLinesReportsItsProgressAfterEachBlock) {
     const std::u16string file = dir.write("f.txt", "\xEF\xBB\xBFhk 0\r\nbz\n\nlast");
-    std::vector<std::size_t> estimates;
-    std::size_t linesBeforeEstimate = 0, lines = 0;
-    platform::ReadTextLines(
-        file, [&](std::u16string_view) { ++lines; },
-        [&](std::size_t estimate) {
-            estimates.push_back(estimate);
-            linesBeforeEstimate = lines;
-        });
-    EXPECT_EQ(estimates, std::vector<std::size_t>{3});
-    EXPECT_EQ(linesBeforeEstimate, 0u);
-    EXPECT_EQ(lines, 4u);
+    platform::testing::SetReadBlockBytes(8);
+    const RecordedLines recorded = LinesReadInBlocks(file);
+    platform::testing::SetReadBlockBytes(0);
+    EXPECT_EQ(recorded.read.lines, (std::vector<std::u16string>{u"hk 0", u"bz", u"", u"last"}));
+    ASSERT_EQ(recorded.progress.size(), 2u);
+    EXPECT_EQ(recorded.progress[0].done, 9u);  // the mark, "hk 0" and CR LF
+    EXPECT_EQ(recorded.progress[0].lines, 1u);
+    EXPECT_EQ(recorded.progress[1].done, 13u);  // then "bz", LF, LF
+    EXPECT_EQ(recorded.progress[1].lines, 3u);
+    for (const RecordedLines::Step& step : recorded.progress)
+        EXPECT_EQ(step.total, 17u);
 }

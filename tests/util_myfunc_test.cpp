@@ -16,6 +16,15 @@
 
 namespace {
 
+// The text for the parsers on bytes: each ASCII unit as its byte, any other unit as a byte from
+// 0x80 on, as a multi-byte character of the exchange file's encodings would begin.
+std::string AsBytes(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text)
+        bytes += c < 0x80 ? static_cast<char>(c) : '\xE3';
+    return bytes;
+}
+
 struct IntCase {
     std::u16string_view text;
     int expected;
@@ -64,6 +73,7 @@ TEST(MyStrToInt, ReadsDecimalAndHexadecimalFormsAndAnswersZeroForAnythingElse) {
     };
     for (const IntCase& c : cases) {
         EXPECT_EQ(MyStrToInt(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(MyStrToInt(AsBytes(c.text)), c.expected) << AsBytes(c.text);
     }
 }
 
@@ -101,6 +111,7 @@ TEST(MyStrToFloat, ReadsTheNumberGrammarWithCorrectRounding) {
     };
     for (const FloatCase& c : cases) {
         EXPECT_EQ(MyStrToFloat(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(MyStrToFloat(AsBytes(c.text)), c.expected) << AsBytes(c.text);
     }
 }
 
@@ -133,11 +144,15 @@ TEST(MyStrToFloat, AnswersZeroForTextThatIsNotANumberOrOutOfRange) {
         u"1234\u8030567890",
         u"0.12345\uFF10789",
         u"12345678\u0130",
+        u"12345678/9012",
+        u"0.123456789012:45",
+        u"-98765432109876\u3042",
     };
     for (const std::u16string_view text : cases) {
-        const double value = MyStrToFloat(text);
-        EXPECT_EQ(value, 0.0) << std::string(text.begin(), text.end());
-        EXPECT_FALSE(std::signbit(value)) << std::string(text.begin(), text.end());
+        for (const double value : {MyStrToFloat(text), MyStrToFloat(AsBytes(text))}) {
+            EXPECT_EQ(value, 0.0) << AsBytes(text);
+            EXPECT_FALSE(std::signbit(value)) << AsBytes(text);
+        }
     }
 }
 
@@ -182,10 +197,10 @@ TEST(MyStrToFloat, ShortDecimalsReadAsTheGeneralParserReadsThem) {
     }
     for (const std::u16string& text : texts) {
         const double expected = ParsedByFromChars(text);
-        const double value = MyStrToFloat(text);
-        EXPECT_EQ(value, expected) << std::string(text.begin(), text.end());
-        EXPECT_EQ(std::signbit(value), std::signbit(expected))
-            << std::string(text.begin(), text.end());
+        for (const double value : {MyStrToFloat(text), MyStrToFloat(AsBytes(text))}) {
+            EXPECT_EQ(value, expected) << AsBytes(text);
+            EXPECT_EQ(std::signbit(value), std::signbit(expected)) << AsBytes(text);
+        }
     }
 }
 

@@ -14,6 +14,12 @@ std::u16string MyIntToStr(int value);
 // Text that is empty, not a number, or outside the range of a double gives 0. "." is the only
 // decimal separator.
 double MyStrToFloat(std::u16string_view text);
+
+// The same conversions on text in a byte encoding whose ASCII bytes are the ASCII characters, as
+// the exchange file's are: every byte counts as one character, and a byte from 0x80 on, which is
+// part of no number, gives 0 as any other character outside the grammar does.
+int MyStrToInt(std::string_view text);
+double MyStrToFloat(std::string_view text);
 // General format with 15 significant digits and "." as the decimal separator; -0.0 gives "0",
 // not-a-number "NAN", the infinities "INF" and "-INF".
 std::u16string MyFloatToStr(double value);

@@ -12,25 +12,25 @@
 
 namespace {
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-int HexDigitValue(char16_t c) {
-    if (IsDigit(c)) return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+int HexDigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-std::size_t SkipBlanks(std::u16string_view text) {
+std::size_t SkipBlanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == u' ')
+    while (i < text.size() && text[i] == ' ')
         ++i;
     return i;
 }
 
-std::size_t CountDigits(std::u16string_view text, std::size_t from) {
+std::size_t CountDigits(std::string_view text, std::size_t from) {
     std::size_t i = from;
     while (i < text.size() && IsDigit(text[i]))
         ++i;
@@ -38,19 +38,19 @@ std::size_t CountDigits(std::u16string_view text, std::size_t from) {
 }
 
 // Length of a hexadecimal prefix "$", "x", "X", "0x" or "0X" at the start of text; 0 for none.
-std::size_t HexPrefixLength(std::u16string_view text) {
+std::size_t HexPrefixLength(std::string_view text) {
     if (text.empty()) return 0;
-    if (text[0] == u'$' || text[0] == u'x' || text[0] == u'X') return 1;
-    if (text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) return 2;
+    if (text[0] == '$' || text[0] == 'x' || text[0] == 'X') return 1;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return 2;
     return 0;
 }
 
 // Hexadecimal digits with at most eight significant ones, as a 32-bit pattern.
-std::optional<std::uint32_t> ParseHex(std::u16string_view digits) {
+std::optional<std::uint32_t> ParseHex(std::string_view digits) {
     if (digits.empty()) return std::nullopt;
     std::uint32_t value = 0;
     int significant = 0;
-    for (const char16_t c : digits) {
+    for (const char c : digits) {
         const int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         if (value != 0 || digit != 0) ++significant;
@@ -61,32 +61,32 @@ std::optional<std::uint32_t> ParseHex(std::u16string_view digits) {
 }
 
 // Decimal digits whose value is at most limit.
-std::optional<std::uint32_t> ParseDecimal(std::u16string_view digits, std::uint32_t limit) {
+std::optional<std::uint32_t> ParseDecimal(std::string_view digits, std::uint32_t limit) {
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
-    for (const char16_t c : digits) {
+    for (const char c : digits) {
         if (!IsDigit(c)) return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
         if (value > limit) return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
 }
 
 // Digits with an optional fraction, and an optional exponent; an optional sign in front.
-bool IsFloatText(std::u16string_view text) {
+bool IsFloatText(std::string_view text) {
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t whole = CountDigits(text, i);
     i += whole;
     std::size_t fraction = 0;
-    if (i < text.size() && text[i] == u'.') {
+    if (i < text.size() && text[i] == '.') {
         fraction = CountDigits(text, i + 1);
         i += 1 + fraction;
     }
     if (whole + fraction == 0) return false;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         const std::size_t exponent = CountDigits(text, i);
         if (exponent == 0) return false;
         i += exponent;
@@ -94,33 +94,37 @@ bool IsFloatText(std::u16string_view text) {
     return i == text.size();
 }
 
-// The value of the four decimal digits at p, or -1 when one of them is no digit. The four code
-// units are tested and combined as the lanes of one word, the first unit in the lowest lane.
-int FourDigits(const char16_t* p) {
-    constexpr std::uint64_t kOnes = 0x0001000100010001u;
-    constexpr std::uint64_t kHighs = 0x8000800080008000u;
+// The value of the eight decimal digits at p, or nothing when one of them is no digit. The eight
+// bytes are tested and combined as the lanes of one word, the first byte in the lowest lane.
+std::optional<std::uint64_t> EightDigits(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    // A lane below "0" borrows and one above "9" carries into its high bit.
-    if (((word + kOnes * (0x8000 - u'9' - 1)) | (word - kOnes * u'0')) & kHighs) return -1;
-    const std::uint64_t digits = word - kOnes * u'0';
-    const std::uint64_t pairs = (digits * 10 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
-    return static_cast<int>(((pairs * 100) + (pairs >> 32)) & 0xFFFF);
+    // Every lane is 0x30 to 0x39: its high half is 3, and adding 6 leaves it 3.
+    const std::uint64_t high = word & (kOnes * 0xF0);
+    const std::uint64_t carried = (word + kOnes * 0x06) & (kOnes * 0xF0);
+    if ((high | carried >> 4) != kOnes * 0x33) return std::nullopt;
+    std::uint64_t digits = word - kOnes * '0';
+    digits = digits * 10 + (digits >> 8);  // pairs of digits in every second lane
+    digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+              (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+             32;
+    return digits;
 }
 
 // Appends the decimal digits from p on to value; answers where they end. Past the 19th digit
 // value overflows; the caller then does not use it.
-const char16_t* AppendDigits(const char16_t* p, const char16_t* end, std::uint64_t& value) {
+const char* AppendDigits(const char* p, const char* end, std::uint64_t& value) {
     if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 4) {
-            const int four = FourDigits(p);
-            if (four < 0) break;
-            value = value * 10000 + static_cast<std::uint64_t>(four);
-            p += 4;
+        while (end - p >= 8) {
+            const std::optional<std::uint64_t> eight = EightDigits(p);
+            if (!eight) break;
+            value = value * 100000000 + *eight;
+            p += 8;
         }
     }
     for (; p < end && IsDigit(*p); ++p)
-        value = value * 10 + static_cast<std::uint64_t>(*p - u'0');
+        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     return p;
 }
 
@@ -129,21 +133,21 @@ const char16_t* AppendDigits(const char16_t* p, const char16_t* end, std::uint64
 // point. That integer and the power of ten are then both exact doubles, so one correctly rounded
 // division gives the correctly rounded value, the one the general parser gives. Nothing for any
 // other text.
-std::optional<double> ParseShortDecimal(std::u16string_view number) {
+std::optional<double> ParseShortDecimal(std::string_view number) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char16_t* p = number.data();
-    const char16_t* const end = p + number.size();
-    const bool negative = p < end && *p == u'-';
-    if (p < end && (*p == u'+' || *p == u'-')) ++p;
+    const char* p = number.data();
+    const char* const end = p + number.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
     std::uint64_t digits = 0;
-    const char16_t* const whole = p;
+    const char* const whole = p;
     p = AppendDigits(p, end, digits);
     std::size_t count = static_cast<std::size_t>(p - whole);
     std::size_t fraction = 0;
-    if (p < end && *p == u'.') {
-        const char16_t* const first = ++p;
+    if (p < end && *p == '.') {
+        const char* const first = ++p;
         p = AppendDigits(p, end, digits);
         fraction = static_cast<std::size_t>(p - first);
         count += fraction;
@@ -167,6 +171,25 @@ double ParseFloatAscii(const char* first, const char* last) {
 void AppendAscii(std::u16string& out, const char* first, const char* last) {
     for (const char* p = first; p != last; ++p)
         out += static_cast<char16_t>(*p);
+}
+
+constexpr std::size_t kNarrowBuffer = 64;
+
+// The text as bytes, one for each code unit, when every unit is ASCII; nothing otherwise. The
+// number grammars admit only ASCII, so a text with any other unit is no number. Texts of usual
+// length go into buffer, longer ones into longer.
+std::optional<std::string_view> NarrowAscii(std::u16string_view text, char (&buffer)[kNarrowBuffer],
+                                            std::string& longer) {
+    char* ascii = buffer;
+    if (text.size() > kNarrowBuffer) {
+        longer.resize(text.size());
+        ascii = longer.data();
+    }
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] >= 0x80) return std::nullopt;
+        ascii[k] = static_cast<char>(text[k]);
+    }
+    return std::string_view(ascii, text.size());
 }
 
 // The significant digits of a finite positive value rounded to 15 of them, trailing zeros
@@ -222,11 +245,11 @@ void AppendScientific(std::u16string& out, const DecimalDigits& d) {
 
 }  // namespace
 
-int MyStrToInt(std::u16string_view text) {
+int MyStrToInt(std::string_view text) {
     std::size_t i = SkipBlanks(text);
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    const std::u16string_view rest = text.substr(i);
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::string_view rest = text.substr(i);
     const std::size_t prefix = HexPrefixLength(rest);
     const std::optional<std::uint32_t> magnitude =
         prefix > 0 ? ParseHex(rest.substr(prefix))
@@ -234,6 +257,13 @@ int MyStrToInt(std::u16string_view text) {
     if (!magnitude) return 0;
     // The sign applies to the 32-bit pattern; negating in unsigned arithmetic wraps like it.
     return static_cast<int>(negative ? 0u - *magnitude : *magnitude);
+}
+
+int MyStrToInt(std::u16string_view text) {
+    char buffer[kNarrowBuffer];
+    std::string longer;
+    const std::optional<std::string_view> ascii = NarrowAscii(text, buffer, longer);
+    return ascii ? MyStrToInt(*ascii) : 0;
 }
 
 std::u16string MyIntToStr(int value) {
@@ -248,22 +278,18 @@ void MyAppendInt(std::u16string& out, int value) {
     AppendAscii(out, text, result.ptr);
 }
 
-double MyStrToFloat(std::u16string_view text) {
-    const std::u16string_view number = text.substr(SkipBlanks(text));
+double MyStrToFloat(std::string_view text) {
+    const std::string_view number = text.substr(SkipBlanks(text));
     if (const std::optional<double> value = ParseShortDecimal(number)) return *value;
     if (!IsFloatText(number)) return 0;
-    // The grammar admits only ASCII, so the text narrows one code unit to one byte; numbers of
-    // usual length need no allocation.
-    char buffer[64];
+    return ParseFloatAscii(number.data(), number.data() + number.size());
+}
+
+double MyStrToFloat(std::u16string_view text) {
+    char buffer[kNarrowBuffer];
     std::string longer;
-    char* ascii = buffer;
-    if (number.size() > sizeof buffer) {
-        longer.resize(number.size());
-        ascii = longer.data();
-    }
-    for (std::size_t k = 0; k < number.size(); ++k)
-        ascii[k] = static_cast<char>(number[k]);
-    return ParseFloatAscii(ascii, ascii + number.size());
+    const std::optional<std::string_view> ascii = NarrowAscii(text, buffer, longer);
+    return ascii ? MyStrToFloat(*ascii) : 0;
 }
 
 std::u16string MyFloatToStr(double value) {
