@@ -176,22 +176,21 @@ void ForEachCountedArray(TJGdata& d, Fn&& fn) {
     fn(d.EntSldG, d.EntSldGN);
 }
 
-// Arrays at least this large are worth the operating system's large pages where it has them.
-constexpr std::size_t kLargePageWorthy = std::size_t{4} << 20;
-
-// After the first block of a large file: room for as many elements of each kind as the file
-// will hold if the rest goes on as the part read so far, and a little more. The arrays then grow
-// by the growth rule without moving, and a fresh page is touched only where an element comes to
-// lie. A kind that turns out more frequent later grows as it would have anyway.
+// After the first block of a large file: room for half as many elements again of each kind as
+// the file will hold if the rest goes on as the part read so far. The arrays then grow by the
+// growth rule without moving, and their fresh memory is prepared at once for what they are
+// expected to hold; room beyond that is never touched. A kind that turns out yet more frequent
+// later grows as it would have anyway.
 void ReserveForProjection(TJGdata& d, std::uint64_t done, std::uint64_t total) {
     if (done == 0 || total <= done) return;
-    const double factor = static_cast<double>(total) / static_cast<double>(done) * 1.1;
+    const double factor = static_cast<double>(total) / static_cast<double>(done);
     ForEachCountedArray(d, [factor](auto& items, int count) {
         if (count <= 0) return;
-        const auto projected = static_cast<std::size_t>(count * factor) + 1000;
-        ReserveForCount(items, count, projected - static_cast<std::size_t>(count));
-        const std::size_t bytes = items.capacity() * sizeof items[0];
-        if (bytes >= kLargePageWorthy) platform::AdviseLargePages(items.data(), bytes);
+        const auto expected = static_cast<std::size_t>(count * factor);
+        ReserveForCount(items, count,
+                        expected + expected / 2 + 1000 - static_cast<std::size_t>(count));
+        const std::size_t size = sizeof items[0];
+        platform::PrepareFreshMemory(items.data(), items.capacity() * size, expected * size);
     });
 }
 

@@ -61,20 +61,34 @@ const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
     return p;
 }
 
-// The first byte from p on that is not plain, or end; sixteen at a time with SSE2, as above.
-const char* SkipPlain(const char* p, const char* end) {
 #ifdef __SSE2__
+// A mask of the bytes at p to p + 15 that are not plain: bit i for byte p[i].
+unsigned NotPlainMask(const char* p) {
     const __m128i blank = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
     const __m128i quote = _mm_set1_epi8('"'), equals = _mm_set1_epi8('=');
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stop =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, blank), zero),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, equals)));
+    return static_cast<unsigned>(_mm_movemask_epi8(stop));
+}
+#endif
+
+// The first byte from p on that is not plain, or end, in a line that starts at line. Sixteen at
+// a time with SSE2, as above; the last bytes of a line are looked at as the last sixteen of the
+// line, so that nothing outside it is read.
+const char* SkipPlain(const char* p, const char* end, const char* line) {
+#ifdef __SSE2__
     for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop =
-            _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, blank), zero),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, equals)));
-        const int mask = _mm_movemask_epi8(stop);
-        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+        if (const unsigned mask = NotPlainMask(p); mask != 0) return p + std::countr_zero(mask);
+    }
+    if (p < end && end - line >= 16) {
+        const auto rest = static_cast<int>(end - p);
+        const unsigned mask = NotPlainMask(end - 16) >> (16 - rest);
+        return mask != 0 ? p + std::countr_zero(mask) : end;
     }
 #endif
+    (void)line;
     while (p < end && IsPlain(*p))
         ++p;
     return p;
@@ -122,7 +136,7 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
         while (p < end && IsSeparator(*p))
             ++p;
         const char* const begin = p;
-        p = SkipPlain(p, end);
+        p = SkipPlain(p, end, line.data());
         if (p < end && !IsSeparator(*p)) {
             byteSlots_ = slot;
             const std::string_view rest(begin, static_cast<std::size_t>(end - begin));
@@ -140,14 +154,22 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
     count_ = static_cast<int>(slot) + 1;
 }
 
+// A token of ASCII bytes, as keywords and numbers are, is its bytes widened: its decoder would
+// give the same. Any other token goes through the decoder.
 std::u16string_view TokenTable::Decoded(std::size_t k) const {
-    if (!isDecoded_[k]) {
-        char16_t* const out = decoded_.data() + decodedUsed_;
-        const char16_t* const outEnd = decoder_->DecodeTo(bytes_[k], out);
-        texts_[k] = {out, static_cast<std::size_t>(outEnd - out)};
-        decodedUsed_ += texts_[k].size();
-        isDecoded_[k] = true;
+    if (isDecoded_[k]) return texts_[k];
+    const std::string_view bytes = bytes_[k];
+    char16_t* const out = decoded_.data() + decodedUsed_;
+    std::size_t units = 0;
+    while (units < bytes.size() && static_cast<unsigned char>(bytes[units]) < 0x80) {
+        out[units] = static_cast<char16_t>(bytes[units]);
+        ++units;
     }
+    if (units < bytes.size())
+        units = static_cast<std::size_t>(decoder_->DecodeTo(bytes, out) - out);
+    texts_[k] = {out, units};
+    decodedUsed_ += units;
+    isDecoded_[k] = true;
     return texts_[k];
 }
 

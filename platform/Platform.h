@@ -116,11 +116,12 @@ bool DeleteFile(const std::u16string& path);
 // Full path of the running executable.
 std::u16string ExecutablePath();
 
-// Asks the operating system to back the memory from data on with large pages where it can
-// (Linux: transparent huge pages for the 2 MiB-aligned part), so that touching it for the first
-// time costs a fraction of the page faults. Nothing happens where the system has no such pages
-// for ordinary programs (Windows).
-void AdviseLargePages(void* data, std::size_t bytes);
+// Prepares memory that is about to be filled for the first time: of the reserved bytes from data
+// on, the first expected ones will be written soon. Where the system can, the reserved memory is
+// backed by large pages (Linux: transparent huge pages for its 2 MiB-aligned part) and the
+// expected part is faulted in at once, which costs a fraction of touching it page by page.
+// Nothing happens where the system offers neither to an ordinary program (Windows).
+void PrepareFreshMemory(void* data, std::size_t reserved, std::size_t expected);
 
 // True while the Escape key is held down (Windows: the asynchronous key state; POSIX: False).
 bool EscKeyDown();

@@ -15,7 +15,7 @@ std::atomic<int> writesToRefuse{0};
 std::atomic<std::int64_t> readLimit{-1};
 std::atomic<std::size_t> readBlockBytes{0};
 
-constexpr std::size_t kReadBlockBytes = 1 << 20;
+constexpr std::size_t kReadBlockBytes = 256 << 10;
 
 struct EscSeam {
     std::mutex mutex;

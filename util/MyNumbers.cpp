@@ -94,33 +94,31 @@ bool IsFloatText(std::string_view text) {
     return i == text.size();
 }
 
-// The value of the eight decimal digits at p, or nothing when one of them is no digit. The eight
-// bytes are tested and combined as the lanes of one word, the first byte in the lowest lane.
-std::optional<std::uint64_t> EightDigits(const char* p) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    std::uint64_t word;
+// The value of the four decimal digits at p, or -1 when one of them is no digit. The four bytes
+// are tested and combined as the lanes of one word, the first byte in the lowest lane. Four at a
+// time suits the usual numbers best: their runs of digits are seldom eight long.
+int FourDigits(const char* p) {
+    constexpr std::uint32_t kOnes = 0x01010101u;
+    std::uint32_t word;
     std::memcpy(&word, p, sizeof word);
     // Every lane is 0x30 to 0x39: its high half is 3, and adding 6 leaves it 3.
-    const std::uint64_t high = word & (kOnes * 0xF0);
-    const std::uint64_t carried = (word + kOnes * 0x06) & (kOnes * 0xF0);
-    if ((high | carried >> 4) != kOnes * 0x33) return std::nullopt;
-    std::uint64_t digits = word - kOnes * '0';
-    digits = digits * 10 + (digits >> 8);  // pairs of digits in every second lane
-    digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-              (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-             32;
-    return digits;
+    const std::uint32_t high = word & (kOnes * 0xF0);
+    const std::uint32_t carried = (word + kOnes * 0x06) & (kOnes * 0xF0);
+    if ((high | carried >> 4) != kOnes * 0x33) return -1;
+    const std::uint32_t digits = word - kOnes * '0';
+    const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;
+    return static_cast<int>(((pairs * (1 + (100u << 16))) >> 16) & 0xFFFF);
 }
 
 // Appends the decimal digits from p on to value; answers where they end. Past the 19th digit
 // value overflows; the caller then does not use it.
 const char* AppendDigits(const char* p, const char* end, std::uint64_t& value) {
     if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 8) {
-            const std::optional<std::uint64_t> eight = EightDigits(p);
-            if (!eight) break;
-            value = value * 100000000 + *eight;
-            p += 8;
+        while (end - p >= 4) {
+            const int four = FourDigits(p);
+            if (four < 0) break;
+            value = value * 10000 + static_cast<std::uint64_t>(four);
+            p += 4;
         }
     }
     for (; p < end && IsDigit(*p); ++p)
