@@ -1,34 +1,31 @@
-// Reading large drawings: generates a drawing of a million entities, writes it once in code page
-// 932 and once as UTF-8 with byte-order mark, and prints for each file its size, the reading time
-// (a fresh TJGdata and OpenTempFile, median of several runs) with the time of its first stages,
-// the throughput, the peak memory of a process that reads it, and the ratio of the reading time
-// to the time iconv takes to merely decode the same file, measured in the same run.
+// Reading large drawings: generates a drawing of a million entities and a text-heavy variant of
+// it, writes each once in code page 932 and once as UTF-8 with byte-order mark, and prints for
+// each file its size, the reading time (a fresh TJGdata and OpenTempFile), the throughput, the
+// peak memory of the reading process, and the ratio of the reading time to the time iconv takes
+// to merely decode the same file, measured in the same run.
 //
 //   read_bench [entities [runs]]       default 1000000 entities, 5 runs
 //
-// Every time is given twice: wall-clock time, and processor time (user and system, page faults
-// included). On a busy machine the wall-clock time also counts the time the process waited for a
-// processor; the processor time does not, so its ratio stays meaningful there.
-// The peak memory is measured in a fresh process (this program started again with
-// --peak-memory FILE CODEPAGE), which prints its high-water mark before and after reading.
+// Every reading runs in a fresh process, as the tool reads its drawing: this program started
+// again with --read FILE CODEPAGE, which reads the file once and prints what that cost. Figures
+// are medians over the runs. Beside every wall-clock time stand the user and system time and the
+// page faults: on a busy machine the wall-clock time also counts the time the process waited for
+// a processor, and on a machine where a fresh page costs less the system time shrinks.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DrawingGenerator.h"
+#include "Usage.h"
 #include "exchange/Exchange.h"
 #include "platform/Platform.h"
 
@@ -38,32 +35,25 @@ namespace {
 
 constexpr double kMB = 1e6;
 
-struct Case {
+struct Drawing {
+    const char* name;
+    bool textHeavy;
+};
+
+struct Encoding {
     const char* name;
     const char* iconvFrom;  // the encoding iconv decodes from
     int codePage;           // the ANSI code page pinned while reading; 0 leaves it alone
-    std::string path;
-    double sizeMB = 0;
+    const char* file;
 };
 
-// Seconds of one run, or medians of several.
-struct Timing {
-    double wall = 0;
-    double cpu = 0;  // user and system time of the process
-};
-
-struct ReadFigures {
-    Timing first;   // the first run, with the one-off set-up of the decoder
-    Timing median;  // the median of all runs
-    Timing lines;   // reading, decoding and splitting into lines alone
+// What one reading process printed: the cost of OpenTempFile, what it read, and the high-water
+// mark of its memory before and after.
+struct Reading {
+    bench::Usage usage;
     int entities = 0;
-    long lineCount = 0;
-    std::u16string names;  // every layer-group and layer name, to compare the two files
-};
-
-struct Memory {
-    double idleMB;  // the high-water mark of the reading process before it read
-    double peakMB;  // and after
+    double idleMB = 0;
+    double peakMB = 0;
 };
 
 double Median(std::vector<double> values) {
@@ -72,45 +62,25 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Timing Median(const std::vector<Timing>& timings) {
-    std::vector<double> wall, cpu;
-    for (const Timing& t : timings) {
-        wall.push_back(t.wall);
-        cpu.push_back(t.cpu);
+// The median of each figure on its own.
+bench::Usage Median(const std::vector<bench::Usage>& runs) {
+    std::vector<double> wall, user, sys, faults;
+    for (const bench::Usage& u : runs) {
+        wall.push_back(u.wall);
+        user.push_back(u.user);
+        sys.push_back(u.sys);
+        faults.push_back(u.faults);
     }
-    return {Median(wall), Median(cpu)};
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class Fn>
-Timing TimingOf(Fn&& fn) {
-    const double wall = WallSeconds(), cpu = CpuSeconds();
-    fn();
-    return {WallSeconds() - wall, CpuSeconds() - cpu};
-}
-
-std::u16string Widen(const std::string& ascii) {
-    return std::u16string(ascii.begin(), ascii.end());
+    return {Median(wall), Median(user), Median(sys), Median(faults)};
 }
 
 double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
-// Runs a program with its standard output sent to outPath; answers its exit status, -1 when it
-// could not be started or did not exit normally, and its processor time in cpuSeconds.
-int RunProgram(std::vector<std::string> args, const std::string& outPath,
-               double* cpuSeconds = nullptr) {
+// Runs a program with its standard output sent to outPath; answers what the process cost, or
+// nothing when it could not be started or did not exit with status 0.
+std::optional<bench::Usage> RunProgram(std::vector<std::string> args, const std::string& outPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -119,170 +89,130 @@ int RunProgram(std::vector<std::string> args, const std::string& outPath,
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    const bench::Usage start = bench::Usage::Now();
     pid_t pid = 0;
     const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
+    if (started != 0) return std::nullopt;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-    if (cpuSeconds != nullptr) *cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-    return WEXITSTATUS(status);
+    rusage r{};
+    if (wait4(pid, &status, 0, &r) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return bench::Usage{bench::Usage::Now().wall - start.wall, Seconds(r.ru_utime),
+                        Seconds(r.ru_stime), static_cast<double>(r.ru_minflt + r.ru_majflt)};
 }
 
-bool WriteDrawing(const std::string& path, const std::string& bytes) {
-    return platform::WriteWholeFile(Widen(path), bytes);
+std::u16string Widen(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
 }
 
 // Writes the drawing in both encodings; the CP932 bytes come from the library's own encoder.
-bool WriteFiles(int entities, Case& cp932, Case& utf8) {
-    const std::u16string text = bench::GenerateDrawing(entities);
+// Answers the sizes in MB.
+std::optional<std::vector<double>> WriteFiles(const Drawing& drawing, int entities,
+                                              const std::string& folder) {
+    const std::u16string text = bench::GenerateDrawing(entities, 1, drawing.textHeavy);
     platform::testing::PinAnsiCodePage(932);
     const std::string ansi = platform::EncodeAnsi(text);
     platform::testing::PinAnsiCodePage(0);
-    cp932.sizeMB = static_cast<double>(ansi.size()) / kMB;
     const std::string withMark = "\xEF\xBB\xBF" + platform::EncodeUtf8(text);
-    utf8.sizeMB = static_cast<double>(withMark.size()) / kMB;
-    return WriteDrawing(cp932.path, ansi) && WriteDrawing(utf8.path, withMark);
-}
-
-std::u16string AllNames(const TJGdata& d) {
-    std::u16string names;
-    for (const auto* table : {&d.LGrpName, &d.LayName}) {
-        for (const std::u16string& name : *table) {
-            names += name;
-            names += u'\n';
-        }
+    if (!platform::WriteWholeFile(Widen(folder + "/cp932.txt"), ansi) ||
+        !platform::WriteWholeFile(Widen(folder + "/utf8.txt"), withMark)) {
+        return std::nullopt;
     }
-    return names;
+    return std::vector<double>{static_cast<double>(ansi.size()) / kMB,
+                               static_cast<double>(withMark.size()) / kMB};
 }
 
-// Times fn runs times; what fn answers is released outside the timing, as the tool releases its
-// drawing only when the window closes.
-template <class Fn>
-std::vector<Timing> Timings(int runs, Fn&& fn) {
-    std::vector<Timing> timings;
-    for (int r = 0; r < runs; ++r) {
-        decltype(fn()) kept{};
-        timings.push_back(TimingOf([&] { kept = fn(); }));
-    }
-    return timings;
-}
-
-// The whole reading (decoding, splitting, tokenizing, dispatching and storing every entity), and
-// its first stages on their own: reading and decoding the file and splitting it into lines.
-ReadFigures TimeReading(const Case& c, int runs) {
-    ReadFigures figures;
-    const std::u16string path = Widen(c.path);
-    platform::testing::PinAnsiCodePage(c.codePage);
-    const std::vector<Timing> reading = Timings(runs, [&] {
-        auto d = std::make_unique<TJGdata>();
-        d->OpenTempFile(path);
-        figures.entities = d->EntN;
-        return d;
-    });
-    figures.lines = Median(Timings(runs, [&] {
-        figures.lineCount = 0;
-        return platform::ReadTextLines(path, [&](std::u16string_view) { ++figures.lineCount; });
-    }));
-    TJGdata d;
-    d.OpenTempFile(path);
-    figures.names = AllNames(d);
-    platform::testing::PinAnsiCodePage(0);
-    figures.first = reading.front();
-    figures.median = Median(reading);
-    return figures;
-}
-
-// The median time of iconv decoding the file to UTF-16 LE into /dev/null; nothing when iconv
-// failed.
-std::optional<Timing> TimeIconv(const Case& c, int runs) {
-    std::vector<Timing> timings;
-    for (int r = 0; r < runs; ++r) {
-        int status = -1;
-        double cpu = 0;
-        Timing t = TimingOf([&] {
-            status = RunProgram({"iconv", "-f", c.iconvFrom, "-t", "UTF-16LE", c.path}, "/dev/null",
-                                &cpu);
-        });
-        if (status != 0) return std::nullopt;
-        t.cpu = cpu;
-        timings.push_back(t);
-    }
-    return Median(timings);
-}
-
-// The peak resident memory of this process so far, from /proc; 0 where there is none.
-double HighWaterMarkMB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb * 1024 / kMB;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-// The child's part: read the file once and print the high-water mark before and after.
-int PrintPeakMemory(const std::string& path, int codePage) {
+// The child's part: reads the file once and prints the cost of OpenTempFile, the entities read
+// and the high-water mark of its memory before and after.
+int ReadOnce(const std::string& path, int codePage) {
     platform::testing::PinAnsiCodePage(codePage);
-    const double idle = HighWaterMarkMB();
-    {
-        TJGdata d;
-        d.OpenTempFile(Widen(path));
-    }
-    std::printf("%.3f %.3f\n", idle, HighWaterMarkMB());
+    const double idle = bench::HighWaterMarkMB();
+    TJGdata d;
+    const bench::Usage u = bench::UsageOf([&] { d.OpenTempFile(Widen(path)); });
+    std::printf("%.6f %.6f %.6f %.0f %d %.3f %.3f\n", u.wall, u.user, u.sys, u.faults, d.EntN, idle,
+                bench::HighWaterMarkMB());
     return 0;
 }
 
-std::optional<Memory> MeasurePeakMemory(const Case& c, const std::string& folder) {
-    const std::string out = folder + "/memory.txt";
-    const int status =
-        RunProgram({"/proc/self/exe", "--peak-memory", c.path, std::to_string(c.codePage)}, out);
-    Memory m{};
+std::optional<Reading> ReadInFreshProcess(const std::string& path, int codePage,
+                                          const std::string& folder) {
+    const std::string out = folder + "/reading.txt";
+    if (!RunProgram({"/proc/self/exe", "--read", path, std::to_string(codePage)}, out)) {
+        return std::nullopt;
+    }
+    Reading r;
     std::FILE* f = std::fopen(out.c_str(), "r");
-    const bool read = f != nullptr && std::fscanf(f, "%lf %lf", &m.idleMB, &m.peakMB) == 2;
+    const bool read = f != nullptr && std::fscanf(f, "%lf %lf %lf %lf %d %lf %lf", &r.usage.wall,
+                                                  &r.usage.user, &r.usage.sys, &r.usage.faults,
+                                                  &r.entities, &r.idleMB, &r.peakMB) == 7;
     if (f != nullptr) std::fclose(f);
-    if (status != 0 || !read || m.peakMB <= 0) return std::nullopt;
-    return m;
+    if (!read) return std::nullopt;
+    return r;
 }
 
-void PrintTiming(const char* what, Timing t) {
-    std::printf("  %-26s wall %7.1f ms   cpu %7.1f ms\n", what, t.wall * 1e3, t.cpu * 1e3);
+// The median cost of iconv decoding the file to UTF-16 LE into /dev/null, process start
+// included; nothing when iconv failed.
+std::optional<bench::Usage> TimeIconv(const Encoding& e, const std::string& path, int runs) {
+    std::vector<bench::Usage> usages;
+    for (int r = 0; r < runs; ++r) {
+        const auto u =
+            RunProgram({"iconv", "-f", e.iconvFrom, "-t", "UTF-16LE", path}, "/dev/null");
+        if (!u) return std::nullopt;
+        usages.push_back(*u);
+    }
+    return Median(usages);
 }
 
-void PrintCase(const Case& c, const ReadFigures& r, std::optional<Timing> iconv,
-               std::optional<Memory> memory) {
-    std::printf("\n%s  (%s)\n", c.name, c.path.c_str());
-    std::printf("  file size                  %7.1f MB, %ld lines, %d entities read\n", c.sizeMB,
-                r.lineCount, r.entities);
-    PrintTiming("reading, median", r.median);
-    PrintTiming("  first run", r.first);
-    PrintTiming("  read, decode, split", r.lines);
-    std::printf("  throughput                 wall %7.1f MB/s cpu %7.1f MB/s\n",
-                c.sizeMB / r.median.wall, c.sizeMB / r.median.cpu);
+void PrintRatio(const char* what, const bench::Usage& a, const bench::Usage& b, const char* goal) {
+    std::printf("  %-30s wall %5.2f   user %5.2f   user+sys %5.2f   %s\n", what, a.wall / b.wall,
+                a.user / b.user, (a.user + a.sys) / (b.user + b.sys), goal);
+}
+
+bool MeasureCase(const Drawing& drawing, const Encoding& e, double sizeMB,
+                 const std::string& folder, int runs) {
+    const std::string path = folder + "/" + e.file;
+    std::vector<bench::Usage> usages;
+    std::vector<double> peaks;
+    Reading last;
+    for (int r = 0; r < runs; ++r) {
+        const std::optional<Reading> reading = ReadInFreshProcess(path, e.codePage, folder);
+        if (!reading) {
+            std::fprintf(stderr, "the reading process failed on %s\n", path.c_str());
+            return false;
+        }
+        usages.push_back(reading->usage);
+        peaks.push_back(reading->peakMB);
+        last = *reading;
+    }
+    const bench::Usage reading = Median(usages);
+    const double peak = Median(peaks);
+    std::printf("\n%s drawing, %s: %.1f MB, %d entities read\n", drawing.name, e.name, sizeMB,
+                last.entities);
+    std::printf("  %-30s %s   %6.1f MB/s\n", "reading (OpenTempFile)",
+                bench::Format(reading).c_str(), sizeMB / reading.wall);
+    const std::optional<bench::Usage> iconv = TimeIconv(e, path, runs);
     if (iconv) {
-        const std::string what = std::string("iconv -f ") + c.iconvFrom + " -t UTF-16LE";
-        PrintTiming(what.c_str(), *iconv);
-        std::printf("  reading / iconv            wall %7.2f      cpu %7.2f      (goal <= 2.0)\n",
-                    r.median.wall / iconv->wall, r.median.cpu / iconv->cpu);
+        const std::string what = std::string("iconv -f ") + e.iconvFrom + " -t UTF-16LE";
+        std::printf("  %-30s %s   %6.1f MB/s\n", what.c_str(), bench::Format(*iconv).c_str(),
+                    sizeMB / iconv->wall);
+        PrintRatio("reading / iconv", reading, *iconv, "(goal: wall <= 1.5)");
     } else {
-        std::printf("  iconv -f %s failed: no ratio\n", c.iconvFrom);
+        std::printf("  iconv -f %s failed: no ratio\n", e.iconvFrom);
     }
-    if (memory) {
-        const double own = memory->peakMB - memory->idleMB;
-        std::printf("  peak memory                %7.1f MB = %.2f x file   (goal <= 4.0)\n",
-                    memory->peakMB, memory->peakMB / c.sizeMB);
-        std::printf(
-            "    of which before reading  %7.1f MB; the reading's own %.1f MB = %.2f x file\n",
-            memory->idleMB, own, own / c.sizeMB);
-    } else {
-        std::printf("  peak memory                not measured (no /proc/self/status)\n");
+    std::printf("  %-30s %6.1f MB = %.2f x file (goal <= 2.0); %.1f MB before reading\n",
+                "peak memory of the process", peak, peak / sizeMB, last.idleMB);
+    return true;
+}
+
+double LoadAverage() {
+    double load = 0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
     }
+    return load;
 }
 
 int RunBenchmark(int entities, int runs) {
@@ -292,37 +222,41 @@ int RunBenchmark(int entities, int runs) {
         return 1;
     }
     const std::string folder = pattern;
-    Case cases[] = {{"CP932, no byte-order mark", "CP932", 932, folder + "/cp932.txt"},
-                    {"UTF-8 with byte-order mark", "UTF-8", 0, folder + "/utf8.txt"}};
-    std::printf("Reading a drawing of %d entities: medians of %d runs; MB = 10^6 bytes\n", entities,
-                runs);
-    if (!WriteFiles(entities, cases[0], cases[1])) {
-        std::fprintf(stderr, "cannot write the drawings into %s\n", folder.c_str());
-        return 1;
+    const Drawing drawings[] = {{"Typical", false}, {"Text-heavy", true}};
+    const Encoding encodings[] = {{"CP932, no byte-order mark", "CP932", 932, "cp932.txt"},
+                                  {"UTF-8 with byte-order mark", "UTF-8", 0, "utf8.txt"}};
+    std::printf(
+        "Reading a drawing of %d entities in fresh processes: medians of %d runs; "
+        "MB = 10^6 bytes; load average %.2f\n",
+        entities, runs, LoadAverage());
+    int status = 0;
+    for (const Drawing& drawing : drawings) {
+        const auto sizes = WriteFiles(drawing, entities, folder);
+        if (!sizes) {
+            std::fprintf(stderr, "cannot write the drawings into %s\n", folder.c_str());
+            status = 1;
+            break;
+        }
+        for (std::size_t k = 0; k < std::size(encodings); ++k) {
+            if (!MeasureCase(drawing, encodings[k], (*sizes)[k], folder, runs)) status = 1;
+        }
     }
-    std::u16string names[2];
-    for (int k = 0; k < 2; ++k) {
-        const Case& c = cases[k];
-        const ReadFigures r = TimeReading(c, runs);
-        names[k] = r.names;
-        PrintCase(c, r, TimeIconv(c, runs), MeasurePeakMemory(c, folder));
-    }
-    std::printf("\nlayer names read alike from both files: %s\n",
-                names[0] == names[1] ? "yes" : "NO");
+    std::printf("\nload average now %.2f\n", LoadAverage());
     std::filesystem::remove_all(folder);
-    return 0;
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--peak-memory") {
-        return PrintPeakMemory(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "--read") {
+        return ReadOnce(argv[2], std::atoi(argv[3]));
     }
     const int entities = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     if (entities <= 0 || runs <= 0) {
-        std::fprintf(stderr, "usage: %s [entities [runs]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [entities [runs]]\n       %s --read FILE CODEPAGE\n",
+                     argv[0], argv[0]);
         return 2;
     }
     return RunBenchmark(entities, runs);

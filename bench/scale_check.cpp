@@ -7,12 +7,12 @@
 //                                 (drawing-200mb-precise.txt), and lines-5m.txt (5,000,000
 //                                 lines of one character)
 //   scale_check read FILE ENTITIES
-//                                 reads FILE in this fresh process and prints the time, the
-//                                 entities read (expected: ENTITIES) and the peak memory against
-//                                 the file's size
+//                                 reads FILE in this fresh process and prints the time (wall
+//                                 clock, user, system, page faults), the entities read
+//                                 (expected: ENTITIES) and the peak memory against the file's
+//                                 size
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include <fstream>
 #include <string>
 
+#include "Usage.h"
 #include "exchange/Exchange.h"
 #include "platform/Platform.h"
 
@@ -95,20 +96,20 @@ int Read(const std::filesystem::path& file, int expectedEntities) {
     platform::testing::PinAnsiCodePage(932);
     const double size = static_cast<double>(std::filesystem::file_size(file));
     const double before = PeakMemory();
-    const auto start = std::chrono::steady_clock::now();
     bool read = false;
     int entities = 0;
-    {
+    const bench::Usage usage = bench::UsageOf([&] {
         TJGdata d;
         read = d.OpenTempFile(file.u16string());
         entities = d.EntN;
-    }
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    });
     const double peak = PeakMemory();
     const bool whole = read && entities == expectedEntities;
-    std::printf("%s\n  size %.1f MB, read %s in %.2f s (%.1f MB/s), %d entities (expected %d)\n",
+    std::printf("%s\n  size %.1f MB, read %s, %d entities (expected %d)\n",
                 file.filename().string().c_str(), size / kMB, whole ? "whole" : "NOT whole",
-                seconds.count(), size / kMB / seconds.count(), entities, expectedEntities);
+                entities, expectedEntities);
+    std::printf("  reading and releasing: %s (%.1f MB/s)\n", bench::Format(usage).c_str(),
+                size / kMB / usage.wall);
     std::printf(
         "  peak memory %.1f MB (%.1f MB before reading) = %.2f x the file size; "
         "goal: at most 4 x\n",

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Measures how long lumo.exe takes under Wine from its start until its window shows, for a
-# generated drawing of many entities and for a tiny one (the tiny one gives Wine's own start-up).
-# The window fills its lists in the show event before it becomes visible, so the time until the
-# window is visible is the time until the filled lists.
+# generated drawing of many entities in code page 932 and in UTF-8, and for a tiny one (the tiny
+# one gives Wine's own start-up). The window fills its lists in the show event before it becomes
+# visible, so the time until the window is visible is the time until the filled lists. Beside
+# each wall-clock time stand the user and system time and the page faults of lumo.exe until
+# then, and what the drawing adds is set against the time a native process takes to read it
+# (read_bench --read, a fresh process each run).
 #   measure-startup.sh [entities [runs [lumo.exe]]]
 # Defaults: 1000000 entities, 3 runs each, build/windows/app/lumo.exe (built when missing).
 # Runs on a virtual display of its own, in a Wine prefix of its own (build/startup); ends both.
@@ -17,9 +20,10 @@ lumo=${3:-$top/build/windows/app/lumo.exe}
 [ -f "$lumo" ] || "$top/scripts/build.sh" windows >/dev/null
 cmake -S "$top" -B "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DLUMO_BUILD_BENCHMARKS=ON \
     -DLUMO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$top/build/bench" -j 2 --target make_drawing >/dev/null
+cmake --build "$top/build/bench" -j 2 --target make_drawing read_bench >/dev/null
 mkdir -p "$work"
-"$top/build/bench/bench/make_drawing" "$work/large.txt" "$entities" cp932
+"$top/build/bench/bench/make_drawing" "$work/cp932.txt" "$entities" cp932
+"$top/build/bench/bench/make_drawing" "$work/utf8.txt" "$entities" utf8
 "$top/build/bench/bench/make_drawing" "$work/tiny.txt" 10 cp932
 
 xvfb_pid=
@@ -43,20 +47,21 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display.num")"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# The processor time (user and system) the process has used so far, in milliseconds.
-cpu_ms() {
+# The user and system time (ms) and the page faults the process has had so far.
+usage_of() {
     local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo "0 0 0"; return; }
     stat=${stat##*) }  # the fields after the command name, from the third on
     read -r -a fields <<<"$stat"
-    echo $(((fields[11] + fields[12]) * 1000 / $(getconf CLK_TCK)))
+    local tick; tick=$(getconf CLK_TCK)
+    echo "$((fields[11] * 1000 / tick)) $((fields[12] * 1000 / tick)) $((fields[7] + fields[9]))"
 }
 
 # One start of lumo.exe with the drawing as its exchange file; prints the milliseconds from the
-# start until the window is visible, and the processor time lumo.exe used until then, then
-# cancels the window (the drawing stays as it is).
+# start until the window is visible, and the user and system time and page faults of lumo.exe
+# until then, then cancels the window (the drawing stays as it is).
 start_once() {
-    local folder=$work/run window= start shown cpu pid
+    local folder=$work/run window= start shown usage pid
     rm -rf "$folder"
     mkdir -p "$folder"
     cp "$lumo" "$folder/lumo.exe"
@@ -74,36 +79,53 @@ start_once() {
         window=$(xdotool search --onlyvisible --name '^Lumo - ' 2>/dev/null | head -1 || true)
     done
     shown=$(now_ms)
-    cpu=$(cpu_ms "$pid")
+    usage=$(usage_of "$pid")
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Escape
     wait "$pid" || true
-    echo "$((shown - start)) $cpu"
+    echo "$((shown - start)) $usage"
+}
+
+# One native reading of the drawing in a fresh process: wall, user, system ms and page faults.
+read_natively() {
+    local code_page=$2
+    "$top/build/bench/bench/read_bench" --read "$1" "$code_page" |
+        awk '{ printf "%d %d %d %d\n", $1 * 1000, $2 * 1000, $3 * 1000, $4 }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# The medians of each column of "wall user sys faults" lines.
+medians() {
+    local lines; lines=$(cat)
+    for column in 1 2 3 4; do
+        cut -d' ' -f"$column" <<<"$lines" | median | cut -d. -f1
+    done | paste -sd' '
+}
+
 start_once "$work/tiny.txt" >/dev/null  # warms the server and the file cache
-declare -A wall cpu
-for drawing in tiny large; do
-    wall[$drawing]=
-    cpu[$drawing]=
-    for _ in $(seq "$runs"); do
-        read -r w c < <(start_once "$work/$drawing.txt")
-        wall[$drawing]+="$w "
-        cpu[$drawing]+="$c "
-    done
+declare -A wine native
+for drawing in tiny cp932 utf8; do
+    wine[$drawing]=$(for _ in $(seq "$runs"); do start_once "$work/$drawing.txt"; done | medians)
 done
-m() { printf '%s\n' $1 | median; }
+native[cp932]=$(for _ in $(seq "$runs"); do read_natively "$work/cp932.txt" 932; done | medians)
+native[utf8]=$(for _ in $(seq "$runs"); do read_natively "$work/utf8.txt" 0; done | medians)
+
+show() { read -r w u s f <<<"$1"; printf 'wall %6s ms  user %6s ms  sys %5s ms  faults %7s' "$w" "$u" "$s" "$f"; }
 printf 'lumo.exe under Wine: from its start until the window with the filled lists shows\n'
-printf '(median of %s runs; wall-clock ms, and the processor time lumo.exe used until then)\n' "$runs"
-printf '  tiny drawing (10 entities, %s bytes):      wall %6s  cpu %6s   runs: %s/ %s\n' \
-    "$(stat -c %s "$work/tiny.txt")" "$(m "${wall[tiny]}")" "$(m "${cpu[tiny]}")" \
-    "${wall[tiny]}" "${cpu[tiny]}"
-printf '  %s entities (%s bytes, CP932): wall %6s  cpu %6s   runs: %s/ %s\n' \
-    "$entities" "$(stat -c %s "$work/large.txt")" "$(m "${wall[large]}")" "$(m "${cpu[large]}")" \
-    "${wall[large]}" "${cpu[large]}"
-printf '  the drawing adds: wall %s ms, cpu %s ms (load average now: %s)\n' \
-    "$(($(m "${wall[large]}" | cut -d. -f1) - $(m "${wall[tiny]}" | cut -d. -f1)))" \
-    "$(($(m "${cpu[large]}" | cut -d. -f1) - $(m "${cpu[tiny]}" | cut -d. -f1)))" \
-    "$(cut -d' ' -f1 /proc/loadavg)"
+printf '(medians of %s runs; lumo.exe'"'"'s user and system time and page faults until then)\n' "$runs"
+printf '  tiny drawing (10 entities, %s bytes):        %s\n' \
+    "$(stat -c %s "$work/tiny.txt")" "$(show "${wine[tiny]}")"
+for drawing in cp932 utf8; do
+    read -r wall user sys faults <<<"${wine[$drawing]}"
+    read -r tw tu ts tf <<<"${wine[tiny]}"
+    read -r native_wall _ <<<"${native[$drawing]}"
+    printf '\n  %s entities, %s (%s bytes):\n' "$entities" "$drawing" "$(stat -c %s "$work/$drawing.txt")"
+    printf '    under Wine                              %s\n' "$(show "${wine[$drawing]}")"
+    printf '    the drawing adds                        %s\n' \
+        "$(show "$((wall - tw)) $((user - tu)) $((sys - ts)) $((faults - tf))")"
+    printf '    native reading (fresh process)          %s\n' "$(show "${native[$drawing]}")"
+    printf '    added / native reading: wall %s (goal <= 1.5)\n' \
+        "$(awk -v a=$((wall - tw)) -v n="$native_wall" 'BEGIN { printf "%.2f", a / n }')"
+done
+printf '\nload average now: %s\n' "$(cut -d' ' -f1 /proc/loadavg)"

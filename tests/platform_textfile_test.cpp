@@ -214,8 +214,15 @@ TEST_F(PlatformTest, ReadLinesGivesTheLinesOfTheWholeText) {
     EXPECT_TRUE(LinesReadInBlocks(dir.file("missing.txt")).read == FileLines{});
 }
 
+// Whether the system decodes GB18030 (code page 54936) with its characters of four bytes; one it
+// does not know behaves as ASCII (Wine has none).
+bool KnowsGb18030() {
+    platform::testing::PinAnsiCodePage(54936);
+    return platform::DecodeAnsi("\x81\x30\x81\x30").size() == 1;
+}
+
 // UTF-8 and the code pages 932, 65001 and 1252 split before decoding; UTF-16, and a code page
-// with characters of four bytes (54936), are decoded whole.
+// with characters of four bytes (54936 where the system knows it), are decoded whole.
 TEST_F(PlatformTest, ReadLinesHandsOverBytesWhereTheEncodingSplitsBeforeDecoding) {
     struct Case {
         const char* name;
@@ -231,7 +238,7 @@ TEST_F(PlatformTest, ReadLinesHandsOverBytesWhereTheEncodingSplitsBeforeDecoding
         {"cp932", Bytes("a"), 932, true},
         {"utf8 code page", Bytes("a"), 65001, true},
         {"cp1252", Bytes("a"), 1252, true},
-        {"gb18030", Bytes("a"), 54936, false},
+        {"gb18030", Bytes("a"), 54936, !KnowsGb18030()},
         {"utf16le",
          Bytes("\xFF\xFE"
                "a\0"),
