@@ -119,8 +119,8 @@ std::u16string ExecutablePath();
 // Prepares memory that is about to be filled for the first time: of the reserved bytes from data
 // on, the first expected ones will be written soon. Where the system can, the reserved memory is
 // backed by large pages (Linux: transparent huge pages for its 2 MiB-aligned part) and the
-// expected part is faulted in at once, which costs a fraction of touching it page by page.
-// Nothing happens where the system offers neither to an ordinary program (Windows).
+// expected part is faulted in at once, which costs a fraction of touching it page by page
+// (Windows: by locking and unlocking it, as far as the process may lock memory).
 void PrepareFreshMemory(void* data, std::size_t reserved, std::size_t expected);
 
 // True while the Escape key is held down (Windows: the asynchronous key state; POSIX: False).
