@@ -96,7 +96,7 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head) {
     std::u16string& text = loaded.text;
     text.resize(size);
     char* const bytesAt = reinterpret_cast<char*>(text.data()) + size;
-    std::memcpy(bytesAt, head.data(), head.size());
+    std::copy(head.begin(), head.end(), bytesAt);
     const std::optional<std::size_t> read = in.Read(bytesAt + head.size(), size - head.size());
     if (!read) return std::nullopt;
     const std::string_view bytes(bytesAt, head.size() + *read);
