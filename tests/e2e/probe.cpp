@@ -1,5 +1,6 @@
-// A Windows console program for the end-to-end tests: finds Lumo's window by its title and
-// reports what a user sees, or acts on it as the window manager would. Output is UTF-8.
+// A Windows console program for the end-to-end tests: finds Lumo's window by its title (or the
+// window titled PROBE_TITLE) and reports what a user sees, or acts on it as the window manager
+// would. Output is UTF-8.
 //   probe wait SECONDS        waits until the window is visible; exit code 1 when it is not
 //   probe dump                title, window position and size, client size, style, focus, the
 //                             button Enter presses, every control, every list entry
@@ -47,7 +48,9 @@ std::wstring Num(long value) {
 }
 
 HWND FindLumo() {
-    HWND window = FindWindowW(nullptr, kTitle);
+    // PROBE_TITLE: another program's window, such as the example tool's.
+    const wchar_t* title = _wgetenv(L"PROBE_TITLE");
+    HWND window = FindWindowW(nullptr, title ? title : kTitle);
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
@@ -155,15 +158,18 @@ int Dump(HWND window) {
     return 0;
 }
 
-// Lumo's font at the screen's DPI: Tahoma, 13 pixels high at 96 DPI. A control's own font
-// cannot be used: a font handle means nothing in another process.
-HFONT LumoFont() {
+// The window's font at the screen's DPI: Lumo's Tahoma 13 pixels high at 96 DPI, or PROBE_FONT
+// and PROBE_FONT_HEIGHT (at 96 DPI). A control's own font cannot be used: a font handle means
+// nothing in another process.
+HFONT WindowFont() {
+    const wchar_t* name = _wgetenv(L"PROBE_FONT");
+    const wchar_t* height = _wgetenv(L"PROBE_FONT_HEIGHT");
     HDC screen = GetDC(nullptr);
-    const int height = MulDiv(13, GetDeviceCaps(screen, LOGPIXELSY), 96);
+    const int pixels = MulDiv(height ? _wtoi(height) : 13, GetDeviceCaps(screen, LOGPIXELSY), 96);
     ReleaseDC(nullptr, screen);
-    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+                       DEFAULT_PITCH | FF_DONTCARE, name ? name : L"Tahoma");
 }
 
 // The size of a control's text in font; "&" marks an access key and takes no room.
@@ -190,7 +196,7 @@ SIZE TextRoom(HWND control, bool isButton) {
 constexpr LRESULT kFewestRows = 10;
 
 int Fit(HWND window) {
-    HFONT font = LumoFont();
+    HFONT font = WindowFont();
     bool fits = true;
     for (const auto& [name, control] : Controls(window)) {
         const std::wstring cls = ClassOf(control);
