@@ -64,6 +64,7 @@ probe() {
 # control and the lists show their entries (probe fit).
 check_window() {
     local width height
+    probe wait 20 || fail "the probe did not find the window"
     probe dump >"$folder/dump.txt" || fail "the probe could not read the window"
     read -r _ width height < <(grep '^client ' "$folder/dump.txt")
     for pair in "$width 393" "$height 306"; do
@@ -102,8 +103,16 @@ cp -p "$folder/JWC_TEMP.TXT" "$folder/drawing.orig"
 # Started from another folder, as the host does: the tool finds its file beside its executable.
 (cd "$work" && wine_in_prefix "$folder/movelayer.exe") &
 tool_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -1) ||
-    fail "the window did not appear"
+# Wine creates and destroys helper windows meanwhile: a search that stumbles over one of them
+# (an X error for a window just gone) is repeated.
+find_window() {
+    for _ in 1 2 3; do
+        timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" 2>>"$folder/xdotool.err" |
+            head -1 | grep . && return
+    done
+    return 1
+}
+window=$(find_window) || fail "the window did not appear"
 xdotool windowfocus --sync "$window"
 check_window
 
