@@ -96,6 +96,10 @@ lumo_pid=
 finish() {
     [ -z "$lumo_pid" ] || kill "$lumo_pid" 2>/dev/null || true
     [ "$action" != colours-dark ] || colour_scheme "0 0 0" "255 255 255"
+    # Other tests on this display (the fault tests) expect 96 DPI.
+    [ "$dpi" = 96 ] ||
+        wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+            >>"$run/wine.out"
 }
 trap finish EXIT
 
