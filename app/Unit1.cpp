@@ -5,6 +5,7 @@
 #include "app/PathNames.h"
 #include "app/Unit1Layout.h"
 #include "app/UnwrittenAnswer.h"
+#include "app/WindowReach.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
@@ -144,10 +145,13 @@ void TForm1::OpenDatFile() {
     const int left = lines.size() > 0 ? MyStrToInt(lines[0]) : kDefaultEdge;
     const int top = lines.size() > 1 ? MyStrToInt(lines[1]) : kDefaultEdge;
     // A position where nothing of the window would show (a screen since removed, a damaged
-    // file) would leave it out of the user's reach.
-    if (!Form.IsOnScreen(left, top)) return;
-    Form.SetLeft(left);
-    Form.SetTop(top);
+    // file) gives the default place; one whose title bar the user could not grip is moved
+    // onto the nearest screen.
+    const auto place = PlaceWithinReach({left, top, Form.Width(), Form.Height()},
+                                        Form.TitleBarHeight(), Form.Screens());
+    if (!place) return;
+    Form.SetLeft(place->left);
+    Form.SetTop(place->top);
 }
 
 void TForm1::SaveDatFile() {

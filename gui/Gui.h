@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gui {
 
@@ -15,6 +16,13 @@ struct Bounds {
     int top = 0;
     int width = 0;
     int height = 0;
+};
+
+// One monitor of the desktop, in screen pixels: all of it, and its work area (the part that task
+// bars and docked tool bars leave free).
+struct Screen {
+    Bounds monitor;
+    Bounds workArea;
 };
 
 class ListBox {
@@ -88,9 +96,13 @@ class Form : public Container {
     virtual int Top() const = 0;
     virtual void SetLeft(int left) = 0;
     virtual void SetTop(int top) = 0;
-    // True when the window, with its outer top-left corner at left, top, would show at least a
-    // part of itself on one of the screens.
-    virtual bool IsOnScreen(int left, int top) const = 0;
+    // The window's outer size, and the height of the band along its top edge that holds the
+    // title bar (with the frame's top edge): where the user grips the window to move it.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual int TitleBarHeight() const = 0;
+    // The monitors of the desktop.
+    virtual std::vector<Screen> Screens() const = 0;
     virtual void Close() = 0;
     // Calls action once, after about milliseconds, from the message loop: meanwhile the window
     // goes on painting and taking input. A new call replaces an action still waiting; a closed

@@ -4,6 +4,7 @@
 # With a display (DISPLAY set) you work the window yourself. Without one, Lumo runs on a virtual
 # display: the script takes a screenshot of the window, presses OK as a user would, and shows
 # what Lumo wrote for the host.
+#   run.sh [DPI]   the screen's pixel density: 96 (100 %, the default), 120, 144 (150 %), 192
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 folder=$top/build/run/folder
@@ -29,6 +30,11 @@ if [ "${1:-}" = --on-virtual-display ]; then
     on_virtual_display
     exit
 fi
+dpi=${1:-96}
+case $dpi in
+    96 | 120 | 144 | 192) ;;
+    *) echo "usage: $0 [96|120|144|192]" >&2; exit 2 ;;
+esac
 
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" windows
@@ -37,6 +43,9 @@ mkdir -p "$folder"
 cp "$top/build/windows/app/lumo.exe" "$folder/"
 cp "$top/examples/JWC_TEMP.TXT" "$folder/JWC_TEMP.TXT"
 # Wine processes of an earlier run may still hold another display.
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+"$top/scripts/wine-run.sh" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d "$dpi" /f >"$folder/../wine.log" 2>&1
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -369,18 +369,66 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"Utf16", Utf16LE(u"40\r\n60"), 40, 60},
                       // Nothing of the window would show on the screen: the default place.
                       PositionCase{"RightOfTheScreen", "1920\r\n10\r\n", 50, 50},
-                      PositionCase{"AboveTheScreen", "10\r\n-245\r\n", 50, 50},
+                      PositionCase{"AboveTheScreen", "10\r\n-268\r\n", 50, 50},
                       PositionCase{"FarAway", "2147483647\r\n-2147483648\r\n", 50, 50},
-                      PositionCase{"JustOnTheScreen", "1919\r\n-244\r\n", 1919, -244}),
+                      // A corner shows, but not the title bar: moved onto the screen.
+                      PositionCase{"CornerOnTheScreen", "1919\r\n-267\r\n", 1587, 0}),
     CaseName{});
 
 TEST_F(FormTest, PositionOnASecondScreenIsKept) {
-    app_.screens.push_back({1920, 0, 1280, 1024});
+    app_.screens.push_back({{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}});
     dir_.write("lumo.dat", "2500\r\n900\r\n");
     MemoryForm& window = Show();
     EXPECT_EQ(window.Left(), 2500);
     EXPECT_EQ(window.Top(), 900);
 }
+
+// A window that shows on a screen but whose title bar the user could not grip (40 pixels of its
+// width and half its height on a work area) is moved the least distance that puts it wholly on
+// the nearest work area. The window is 333 x 268 with a title bar 23 pixels high.
+struct ReachCase {
+    const char* name;
+    int left, top;  // as stored
+    int expectedLeft, expectedTop;
+};
+
+class ReachTest : public FormTest, public ::testing::WithParamInterface<ReachCase> {
+  protected:
+    // A 1280 x 1024 monitor with a task bar 30 pixels high, and right of it a 1024 x 768
+    // monitor standing 300 pixels higher.
+    void SetUp() override {
+        app_.screens = {{{0, 0, 1280, 1024}, {0, 0, 1280, 994}},
+                        {{1280, -300, 1024, 768}, {1280, -300, 1024, 768}}};
+    }
+};
+
+TEST_P(ReachTest, TitleBarStaysWithinReach) {
+    dir_.write("lumo.dat",
+               std::to_string(GetParam().left) + "\r\n" + std::to_string(GetParam().top) + "\r\n");
+    MemoryForm& window = Show();
+    EXPECT_EQ(window.Left(), GetParam().expectedLeft);
+    EXPECT_EQ(window.Top(), GetParam().expectedTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReachTest,
+    ::testing::Values(
+        // A 5 x 4 corner on the screen, right of which no monitor stands.
+        ReachCase{"CornerOfFivePixels", 1275, 1020, 947, 726},
+        ReachCase{"TitleBarAboveTheScreen", 300, -250, 300, 0},
+        // Half of the title bar is a grip; less than half is not.
+        ReachCase{"UpperEdgeAboveTheScreen", 120, -8, 120, -8},
+        ReachCase{"HalfTheTitleBarShows", 120, -11, 120, -11},
+        ReachCase{"LessThanHalfShows", 120, -12, 120, 0},
+        ReachCase{"TitleBarBehindTheTaskBar", 400, 990, 400, 726},
+        // 40 pixels of the title bar are a grip; 39 are not.
+        ReachCase{"FortyPixelsAtTheLeftEdge", -293, 100, -293, 100},
+        ReachCase{"ThirtyNinePixelsAtTheLeftEdge", -294, 100, 0, 100},
+        // Title bar on the second monitor, the rest of the window on the first.
+        ReachCase{"GripOnTheSecondMonitor", 1000, -180, 1000, -180},
+        // Moved onto the second monitor, which is nearer than the first.
+        ReachCase{"NearestOfTwoMonitors", 2290, 460, 1971, 200}),
+    CaseName{});
 
 TEST_F(FormTest, FolderNamedLikeThePositionFileIsNoPositionFile) {
     std::filesystem::create_directory(dir_.path() / "lumo.dat");

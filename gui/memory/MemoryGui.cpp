@@ -1,19 +1,6 @@
 #include "gui/memory/MemoryGui.h"
 
-#include <cstdint>
-
 namespace gui::memory {
-
-namespace {
-
-// In 64 bits: a stored position may lie anywhere in the range of int.
-bool Overlaps(const Bounds& a, const Bounds& b) {
-    const auto reaches = [](int start, int length) { return std::int64_t{start} + length; };
-    return a.left < reaches(b.left, b.width) && b.left < reaches(a.left, a.width) &&
-           a.top < reaches(b.top, b.height) && b.top < reaches(a.top, a.height);
-}
-
-}  // namespace
 
 void MemoryButton::Click() const {
     if (OnClick) OnClick();
@@ -29,12 +16,8 @@ const MemoryButton* MemoryChildren::FindButton(ButtonRole role) const {
     return nullptr;
 }
 
-bool MemoryForm::IsOnScreen(int atLeft, int atTop) const {
-    const Bounds window{atLeft, atTop, style.clientWidth, style.clientHeight};
-    for (const Bounds& screen : app_.screens) {
-        if (Overlaps(window, screen)) return true;
-    }
-    return false;
+std::vector<Screen> MemoryForm::Screens() const {
+    return app_.screens;
 }
 
 void MemoryForm::Close() {

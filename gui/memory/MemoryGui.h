@@ -84,7 +84,7 @@ Panel& MemoryContainer<Base>::AddPanel(const Bounds& b) {
 
 class MemoryApplication;
 
-// A form whose window is exactly its client area (there is no border in memory).
+// A form whose window is its client area below a title bar (there is no other border in memory).
 class MemoryForm final : public MemoryContainer<Form> {
   public:
     MemoryForm(const MemoryApplication& app, FormStyle s) : style(std::move(s)), app_(app) {}
@@ -93,7 +93,10 @@ class MemoryForm final : public MemoryContainer<Form> {
     int Top() const override { return top; }
     void SetLeft(int value) override { left = value; }
     void SetTop(int value) override { top = value; }
-    bool IsOnScreen(int atLeft, int atTop) const override;
+    int Width() const override { return style.clientWidth; }
+    int Height() const override { return titleBarHeight + style.clientHeight; }
+    int TitleBarHeight() const override { return titleBarHeight; }
+    std::vector<Screen> Screens() const override;
     // Asks OnCloseQuery, then fires OnClose once; a closed form stays closed and runs no waiting
     // action.
     void Close() override;
@@ -117,6 +120,7 @@ class MemoryForm final : public MemoryContainer<Form> {
     FormStyle style;
     int left = 0;
     int top = 0;
+    int titleBarHeight = 23;
     bool visible = false;
     bool closed = false;
     std::function<void()> waiting;  // the action After was given, until it runs
@@ -144,8 +148,9 @@ class MemoryApplication final : public Application {
 
     MemoryForm& MainForm() const { return *forms.at(0); }
 
-    // The screens in screen pixels; one 1920 x 1080 screen unless a test says otherwise.
-    std::vector<Bounds> screens{{0, 0, 1920, 1080}};
+    // The monitors in screen pixels; unless a test says otherwise, one 1920 x 1080 monitor with
+    // a task bar 40 pixels high along its bottom edge.
+    std::vector<Screen> screens{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}};
     std::function<void(MemoryForm&)> whileShown;
     bool initialized = false;
     bool mainFormOnTaskBar = false;

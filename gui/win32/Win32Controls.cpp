@@ -1,5 +1,7 @@
 #include "gui/win32/Win32Controls.h"
 
+#include <algorithm>
+
 namespace gui::win32 {
 
 namespace {
@@ -14,7 +16,7 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const auto* context =
         reinterpret_cast<const FormContext*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     LRESULT result = 0;
-    if (context && HandleBackground(hwnd, msg, wParam, *context, result)) return result;
+    if (context && context->look.HandleBackground(hwnd, msg, wParam, result)) return result;
     if (msg == WM_COMMAND) {
         // Buttons tell their parent that they were pressed; the form acts on it.
         return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
@@ -45,39 +47,41 @@ void RegisterPanelClass() {
     (void)atom;
 }
 
-}  // namespace
-
-FormContext::~FormContext() {
-    if (font) DeleteObject(font);
-    if (background) DeleteObject(background);
+void Place(HWND hwnd, const Bounds& b) {
+    SetWindowPos(hwnd, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+// The size of a label's text in its font.
+SIZE TextExtent(HWND label, HFONT font) {
+    std::wstring text(GetWindowTextLengthW(label) + 1, L'\0');
+    text.resize(GetWindowTextW(label, text.data(), static_cast<int>(text.size())));
+    HDC dc = GetDC(label);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    return extent;
+}
+
+}  // namespace
 
 const wchar_t* Wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-bool HandleBackground(HWND hwnd, UINT msg, WPARAM wParam, const FormContext& context,
-                      LRESULT& result) {
-    switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT rect;
-            GetClientRect(hwnd, &rect);
-            FillRect(reinterpret_cast<HDC>(wParam), &rect, context.background);
-            result = 1;
-            return true;
-        }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: {
-            // Labels and the corners around themed buttons take the form's colour.
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, context.color);
-            result = reinterpret_cast<LRESULT>(context.background);
-            return true;
-        }
-        default:
-            return false;
-    }
+void Win32Control::Layout(const FormContext& context) {
+    Place(hwnd, ScaleToDpi(bounds, context.dpi));
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(context.look.Font()), TRUE);
+}
+
+void Win32Label::Layout(const FormContext& context) {
+    Bounds scaled = ScaleToDpi(bounds, context.dpi);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(context.look.Font()), TRUE);
+    const SIZE extent = TextExtent(hwnd, context.look.Font());
+    scaled.width = std::max(scaled.width, static_cast<int>(extent.cx));
+    scaled.height = std::max(scaled.height, static_cast<int>(extent.cy));
+    Place(hwnd, scaled);
 }
 
 void Win32ListBox::Clear() {
@@ -94,19 +98,29 @@ void Win32Button::ShowAsDefault(bool isDefault) const {
 }
 
 template <class Base>
-HWND Win32Container<Base>::Create(const wchar_t* windowClass, const std::u16string& text,
-                                  DWORD style, DWORD exStyle, const Bounds& b, int id) const {
-    HWND child = CreateWindowExW(exStyle, windowClass, Wide(text), WS_CHILD | WS_VISIBLE | style,
-                                 b.left, b.top, b.width, b.height, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), &context_);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(context_.font), FALSE);
-    return child;
+template <class Control>
+Control& Win32Container<Base>::Add(std::unique_ptr<Control> control, const wchar_t* windowClass,
+                                   const std::u16string& text, DWORD style, DWORD exStyle, int id) {
+    control->hwnd = CreateWindowExW(
+        exStyle, windowClass, Wide(text), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), &context_);
+    control->Layout(context_);
+    Control& result = *control;
+    children_.push_back(std::move(control));
+    return result;
+}
+
+template <class Base>
+void Win32Container<Base>::LayoutChildren() const {
+    for (const auto& child : children_)
+        child->Layout(context_);
 }
 
 template <class Base>
 Panel& Win32Container<Base>::AddPanel(const Bounds& b) {
-    auto panel = std::make_unique<Win32Panel>(context_, hwnd_, b, context_.nextId++);
+    auto panel = std::make_unique<Win32Panel>(context_, hwnd_, context_.nextId++);
+    panel->bounds = b;
+    panel->Layout(context_);
     Panel& result = *panel;
     children_.push_back(std::move(panel));
     return result;
@@ -115,66 +129,51 @@ Panel& Win32Container<Base>::AddPanel(const Bounds& b) {
 template <class Base>
 Label& Win32Container<Base>::AddLabel(const Bounds& b, const std::u16string& text) {
     auto label = std::make_unique<Win32Label>();
-    label->hwnd = Create(L"STATIC", text, SS_LEFTNOWORDWRAP, 0, b, context_.nextId++);
-    // Like the labels of form designers, a label grows to the width of its text, so that a font
-    // with wider characters than the layout was made with does not cut it off.
-    HDC dc = GetDC(label->hwnd);
-    HGDIOBJ previous = SelectObject(dc, context_.font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(label->hwnd, dc);
-    if (extent.cx > b.width) {
-        SetWindowPos(label->hwnd, nullptr, 0, 0, extent.cx, b.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    Label& result = *label;
-    children_.push_back(std::move(label));
-    return result;
+    label->bounds = b;
+    return Add(std::move(label), L"STATIC", text, SS_LEFTNOWORDWRAP, 0, context_.nextId++);
 }
 
 template <class Base>
 ListBox& Win32Container<Base>::AddListBox(const Bounds& b) {
     auto listBox = std::make_unique<Win32ListBox>();
+    listBox->bounds = b;
     // LBS_NOINTEGRALHEIGHT keeps the height as given; a plain list box would shrink to whole
     // items. No LBS_SORT: entries stay in the order they were added.
-    listBox->hwnd =
-        Create(L"LISTBOX", u"", WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-               WS_EX_CLIENTEDGE, b, context_.nextId++);
-    ListBox& result = *listBox;
-    children_.push_back(std::move(listBox));
-    return result;
+    return Add(std::move(listBox), L"LISTBOX", u"",
+               WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
+               context_.nextId++);
 }
 
 template <class Base>
 Button& Win32Container<Base>::AddButton(const Bounds& b, const std::u16string& text,
                                         ButtonRole role) {
     auto button = std::make_unique<Win32Button>();
+    button->bounds = b;
     button->role = role;
     // The dialog manager sends Enter to the default id and Escape to IDCANCEL.
     button->id = role == ButtonRole::Default  ? IDOK
                  : role == ButtonRole::Cancel ? IDCANCEL
                                               : context_.nextId++;
+    context_.buttons.push_back(button.get());
     // BS_NOTIFY: the form learns when a button gets or loses the focus, and moves the default
     // look (and the button Enter presses) with it.
     const DWORD kind = role == ButtonRole::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    button->hwnd =
-        Create(L"BUTTON", text, WS_TABSTOP | WS_GROUP | BS_NOTIFY | kind, 0, b, button->id);
-    context_.buttons.push_back(button.get());
-    Button& result = *button;
-    children_.push_back(std::move(button));
-    return result;
+    const int id = button->id;
+    return Add(std::move(button), L"BUTTON", text, WS_TABSTOP | WS_GROUP | BS_NOTIFY | kind, 0, id);
 }
 
-Win32Panel::Win32Panel(FormContext& context, HWND parent, const Bounds& b, int id)
-    : Win32Container<Panel>(context) {
+Win32Panel::Win32Panel(FormContext& context, HWND parent, int id) : Win32Container<Panel>(context) {
     RegisterPanelClass();
     // WS_EX_CONTROLPARENT: Tab and the access keys reach the controls inside the panel.
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, b.left,
-                            b.top, b.width, b.height, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0,
+                            0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleW(nullptr), &context);
     hwnd = hwnd_;
+}
+
+void Win32Panel::Layout(const FormContext& context) {
+    Place(hwnd, ScaleToDpi(bounds, context.dpi));
+    LayoutChildren();
 }
 
 template class Win32Container<Panel>;

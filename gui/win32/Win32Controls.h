@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "gui/Dpi.h"
 #include "gui/Gui.h"
+#include "gui/win32/Win32Look.h"
 
 namespace gui::win32 {
 
-// What every control of one form shares: its background and font, and its push buttons.
+// What every control of one form shares: the DPI it is drawn at, its look, its push buttons.
 struct FormContext {
-    ~FormContext();
-    HBRUSH background = nullptr;
-    COLORREF color = 0;
-    HFONT font = nullptr;
+    explicit FormContext(const FormStyle& style) : look(style) {}
+    int dpi = kLayoutDpi;
+    FormLook look;
     std::vector<class Win32Button*> buttons;
     int nextId = 100;  // below 100: IDOK and IDCANCEL, given to the default and cancel buttons
 };
@@ -25,7 +26,12 @@ struct FormContext {
 class Win32Control {
   public:
     virtual ~Win32Control() = default;
+    // Places the control at its layout bounds scaled to the form's DPI and gives it the form's
+    // font.
+    virtual void Layout(const FormContext& context);
+
     HWND hwnd = nullptr;
+    Bounds bounds;  // at the layout's 96 DPI, relative to the parent
 };
 
 class Win32ListBox final : public ListBox, public Win32Control {
@@ -42,7 +48,12 @@ class Win32Button final : public Button, public Win32Control {
     void ShowAsDefault(bool isDefault) const;
 };
 
-class Win32Label final : public Label, public Win32Control {};
+class Win32Label final : public Label, public Win32Control {
+  public:
+    // Like the labels of form designers, a label grows to the size of its text, so that a font
+    // with wider characters than the layout was made with does not cut it off.
+    void Layout(const FormContext& context) override;
+};
 
 // The controls of a form or a panel, created as children of hwnd in tab order.
 template <class Base>
@@ -55,8 +66,11 @@ class Win32Container : public Base {
 
   protected:
     explicit Win32Container(FormContext& context) : context_(context) {}
-    HWND Create(const wchar_t* windowClass, const std::u16string& text, DWORD style, DWORD exStyle,
-                const Bounds& b, int id) const;
+    // Creates the control's window as a child, with the control's id, and lays it out.
+    template <class Control>
+    Control& Add(std::unique_ptr<Control> control, const wchar_t* windowClass,
+                 const std::u16string& text, DWORD style, DWORD exStyle, int id);
+    void LayoutChildren() const;
 
     HWND hwnd_ = nullptr;
     FormContext& context_;
@@ -65,13 +79,9 @@ class Win32Container : public Base {
 
 class Win32Panel final : public Win32Container<Panel>, public Win32Control {
   public:
-    Win32Panel(FormContext& context, HWND parent, const Bounds& b, int id);
+    Win32Panel(FormContext& context, HWND parent, int id);
+    void Layout(const FormContext& context) override;
 };
-
-// Paints a form's or a panel's background in the form's colour and gives labels and buttons the
-// same background. Answers true when it handled the message.
-bool HandleBackground(HWND hwnd, UINT msg, WPARAM wParam, const FormContext& context,
-                      LRESULT& result);
 
 const wchar_t* Wide(const std::u16string& text);
 

@@ -1,8 +1,8 @@
 #include "gui/win32/Win32Form.h"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Question.h"
 
 namespace gui::win32 {
@@ -21,50 +21,118 @@ void RegisterFormClass(WNDPROC proc) {
         wc.lpfnWndProc = proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
         wc.lpszClassName = kFormClass;
         return RegisterClassExW(&wc);
     }();
     (void)atom;
 }
 
-COLORREF ToColorRef(int color) {
-    return RGB(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+// The program's icon: the executable's icon resource 1, the one Explorer shows for the file.
+constexpr int kIconResource = 1;
+
+// The program's icon at size x size pixels; null when the executable has none, and Windows then
+// shows its generic one.
+HICON LoadProgramIcon(int size) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource),
+                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-// start + length, held within the range of int: a stored position may lie anywhere in it.
-LONG Reach(int start, LONG length) {
-    const std::int64_t end = std::int64_t{start} + length;
-    return static_cast<LONG>(std::clamp<std::int64_t>(end, INT32_MIN, INT32_MAX));
+Bounds ToBounds(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK AddScreen(HMONITOR monitor, HDC, LPRECT, LPARAM screens) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        reinterpret_cast<std::vector<Screen>*>(screens)->push_back(
+            {ToBounds(info.rcMonitor), ToBounds(info.rcWork)});
+    }
+    return TRUE;
 }
 
 }  // namespace
 
 Win32Form::Win32Form(const FormStyle& style, const std::u16string& caption, bool onTaskBar)
-    : Win32Container<Form>(context_) {
+    : Win32Container<Form>(context_),
+      context_(style),
+      clientWidth_(style.clientWidth),
+      clientHeight_(style.clientHeight),
+      exStyle_(onTaskBar ? WS_EX_APPWINDOW : 0) {
     RegisterFormClass(Proc);
-    context_.color = ToColorRef(style.color);
-    context_.background = CreateSolidBrush(context_.color);
-    // A negative height asks for that character height, without the internal leading.
-    context_.font = CreateFontW(-style.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(style.fontName));
-    const DWORD exStyle = onTaskBar ? WS_EX_APPWINDOW : 0;
-    RECT outer{0, 0, style.clientWidth, style.clientHeight};
-    AdjustWindowRectEx(&outer, kFormStyle, FALSE, exStyle);
-    CreateWindowExW(exStyle, kFormClass, Wide(caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    // Created at the layout's size, then sized for the DPI of the monitor it landed on.
+    const RECT outer = OuterSize(kLayoutDpi);
+    CreateWindowExW(exStyle_, kFormClass, Wide(caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                     outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
+    SetDpi(WindowDpi(hwnd_));
+    const RECT sized = OuterSize(context_.dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, sized.right - sized.left, sized.bottom - sized.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Win32Form::~Win32Form() {
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+    if (largeIcon_) DestroyIcon(largeIcon_);
 }
 
-bool Win32Form::IsOnScreen(int left, int top) const {
-    const RECT now = OuterRect();
-    const RECT at{left, top, Reach(left, now.right - now.left), Reach(top, now.bottom - now.top)};
-    return MonitorFromRect(&at, MONITOR_DEFAULTTONULL) != nullptr;
+int Win32Form::Width() const {
+    const RECT outer = OuterRect();
+    return outer.right - outer.left;
+}
+
+int Win32Form::Height() const {
+    const RECT outer = OuterRect();
+    return outer.bottom - outer.top;
+}
+
+int Win32Form::TitleBarHeight() const {
+    const RECT outer = OuterSize(context_.dpi);
+    return -outer.top;
+}
+
+std::vector<Screen> Win32Form::Screens() const {
+    std::vector<Screen> screens;
+    EnumDisplayMonitors(nullptr, nullptr, AddScreen, reinterpret_cast<LPARAM>(&screens));
+    return screens;
+}
+
+RECT Win32Form::OuterSize(int dpi) const {
+    RECT outer{0, 0, ScaleToDpi(clientWidth_, dpi), ScaleToDpi(clientHeight_, dpi)};
+    AdjustWindowRectForDpi(outer, kFormStyle, exStyle_, dpi);
+    return outer;
+}
+
+// The font and the icons for dpi; the caller sizes the window.
+void Win32Form::SetDpi(int dpi) {
+    context_.dpi = dpi;
+    context_.look.SetDpi(dpi);
+    // The title bar shows the small icon, the task bar and Alt+Tab the large one.
+    SetIcon(ICON_SMALL, smallIcon_, ScaleToDpi(16, dpi));
+    SetIcon(ICON_BIG, largeIcon_, ScaleToDpi(32, dpi));
+}
+
+void Win32Form::SetIcon(WPARAM which, HICON& icon, int size) {
+    HICON previous = icon;
+    icon = LoadProgramIcon(size);
+    SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    if (previous) DestroyIcon(previous);
+}
+
+// The window moved to a monitor of another DPI: it takes the place Windows suggests, which
+// WM_GETDPISCALEDSIZE has sized, and lays out its controls again.
+void Win32Form::ChangeDpi(int dpi, const RECT& suggested) {
+    SetDpi(dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutChildren();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Form::ChangeColours() {
+    context_.look.PickColours();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void Win32Form::Show() {
@@ -115,6 +183,7 @@ LRESULT CALLBACK Win32Form::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             static_cast<Win32Form*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        ScaleNonClientArea(hwnd);
     }
     auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     return form ? form->HandleMessage(msg, wParam, lParam)
@@ -123,7 +192,7 @@ LRESULT CALLBACK Win32Form::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 LRESULT Win32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (HandleBackground(hwnd_, msg, wParam, context_, result)) return result;
+    if (context_.look.HandleBackground(hwnd_, msg, wParam, result)) return result;
     switch (msg) {
         case WM_COMMAND:
             Command(wParam);
@@ -142,6 +211,21 @@ LRESULT Win32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == kWaitTimer) RunWaiting();
             return 0;
+        case WM_GETDPISCALEDSIZE: {
+            // The client area scales exactly; the title bar and frame by Windows' own metrics.
+            const RECT outer = OuterSize(static_cast<int>(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = {outer.right - outer.left, outer.bottom - outer.top};
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            ChangeColours();
+            return 0;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETHIGHCONTRAST) ChangeColours();
+            return DefWindowProcW(hwnd_, msg, wParam, lParam);
         case WM_CLOSE:
             CloseAsked();
             return 0;

@@ -1,6 +1,9 @@
 // A top-level window with a fixed single border, a system menu and a minimise button, that
 // behaves like a dialog box: Tab, Enter, Escape and access keys work through IsDialogMessage.
+// It is drawn at its monitor's DPI and lays itself out again when that changes.
 #pragma once
+
+#include <vector>
 
 #include "gui/win32/Win32Controls.h"
 
@@ -16,7 +19,10 @@ class Win32Form final : public Win32Container<Form> {
     int Top() const override { return OuterRect().top; }
     void SetLeft(int left) override { MoveTo(left, Top()); }
     void SetTop(int top) override { MoveTo(Left(), top); }
-    bool IsOnScreen(int left, int top) const override;
+    int Width() const override;
+    int Height() const override;
+    int TitleBarHeight() const override;
+    std::vector<Screen> Screens() const override;
     // Closes like the close box does, once the current message is handled.
     void Close() override { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
     void After(int milliseconds, std::function<void()> action) override;
@@ -38,9 +44,20 @@ class Win32Form final : public Win32Container<Form> {
     void ShowDefaultLook(int id) const;
     RECT OuterRect() const;
     void MoveTo(int left, int top) const;
+    // The outer rectangle, at 0, 0, of the window's client area at dpi.
+    RECT OuterSize(int dpi) const;
+    void SetDpi(int dpi);
+    void SetIcon(WPARAM which, HICON& icon, int size);
+    void ChangeDpi(int dpi, const RECT& suggested);
+    void ChangeColours();
 
     FormContext context_;
     std::function<void()> waiting_;  // the action After was given, until its timer fires
+    int clientWidth_;
+    int clientHeight_;
+    DWORD exStyle_;
+    HICON smallIcon_ = nullptr;
+    HICON largeIcon_ = nullptr;
     HWND lastFocus_ = nullptr;
     int focusedButtonId_ = 0;  // 0 while no button has the focus
     bool closing_ = false;

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # One end-to-end test: runs lumo.exe under Wine on the test display, checks what its window
 # shows, works it with real key presses and mouse clicks, and checks the files it leaves.
-#   e2e.sh STATE_DIR LUMO_EXE PROBE_EXE DRAWING ACTION [FOLDER]
+#   e2e.sh STATE_DIR LUMO_EXE PROBE_EXE DRAWING ACTION [DPI [FOLDER]]
 # Lumo runs in a fresh folder of its own; with FOLDER, in that folder, where LUMO_EXE already is.
 # DRAWING: cp932 | utf8 | utf16 | none (the example drawing in that encoding, or no drawing)
-# ACTION:  ok-enter | ok-alt-y | ok-click | cancel-escape | cancel-alt-n | cancel-closebox |
-#          cancel-alt-f4 | tab-order | position | offscreen | colours | version
+# ACTION:  ok-enter | ok-alt-y | ok-click | cancel-escape | cancel-alt-n | cancel-click |
+#          cancel-closebox | cancel-alt-f4 | tab-order | position | offscreen | reach-corner |
+#          reach-titlebar | colours | colours-dark | version | icons
+# DPI:     the screen's pixel density, 96 (100 %, the default), 120, 144 or 192
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$here/../..
-state=$1 lumo=$2 probe_exe=$3 drawing=$4 action=$5
+state=$1 lumo=$2 probe_exe=$3 drawing=$4 action=$5 dpi=${6:-96}
 # shellcheck source=/dev/null
 source "$state/display.env"
-if [ $# -ge 6 ]; then
-    run=$6
+if [ $# -ge 7 ]; then
+    run=$7
 else
-    run=$state/runs/$drawing-$action
+    run=$state/runs/$drawing-$action-$dpi
     rm -rf "$run"
     mkdir -p "$run"
     cp "$lumo" "$run/lumo.exe"
@@ -36,6 +38,18 @@ wine_run() {
 }
 
 probe() { wine_run "$probe_exe" "$@"; }
+
+# Every test sets the pixel density it runs at: Wine reads it when a program starts.
+wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >>"$run/wine.out" || fail "could not set $dpi DPI"
+
+# A dark colour scheme: white window text on dark lists, for the colours-dark test.
+colour_scheme() {
+    local window_text=$1 window=$2 reg=$run/colours.reg
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\n' >"$reg"
+    printf '"WindowText"="%s"\n"Window"="%s"\n' "$window_text" "$window" >>"$reg"
+    wine_run regedit /S "$reg" >>"$run/wine.out"
+}
 
 write_drawing() {
     case $drawing in
@@ -62,7 +76,7 @@ start_lumo() {
     lumo_pid=$!
     probe wait 20 || fail "the window did not appear"
     probe dump >"$run/dump.txt" || fail "the probe could not read the window"
-    read -r _ left top_edge < <(grep '^window ' "$run/dump.txt")
+    read -r _ left top_edge width height < <(grep '^window ' "$run/dump.txt")
 }
 
 wait_lumo() {
@@ -77,9 +91,17 @@ wait_lumo() {
     [ "$code" = 0 ] || fail "lumo.exe ended with exit code $code"
 }
 
-# A failed test ends the Lumo it started.
+# A failed test ends the Lumo it started, and leaves the system's colours as they were.
 lumo_pid=
-trap '[ -z "$lumo_pid" ] || kill "$lumo_pid" 2>/dev/null || true' EXIT
+finish() {
+    [ -z "$lumo_pid" ] || kill "$lumo_pid" 2>/dev/null || true
+    [ "$action" != colours-dark ] || colour_scheme "0 0 0" "255 255 255"
+    # Other tests on this display (the fault tests) expect 96 DPI.
+    [ "$dpi" = 96 ] ||
+        wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+            >>"$run/wine.out"
+}
+trap finish EXIT
 
 keys() {
     local window
@@ -104,9 +126,11 @@ expected_items() {
     fi
 }
 
+# The layout at the test's DPI, every text with room for itself, the lists with their entries.
 check_window() {
-    diff <(grep -v '^item \|^window ' "$run/dump.txt") "$here/expected/layout.txt" >&2 ||
-        fail "the window differs from its layout"
+    diff <(grep -v '^item \|^window ' "$run/dump.txt") "$here/expected/layout-$dpi.txt" >&2 ||
+        fail "the window differs from its layout at $dpi DPI"
+    probe fit >"$run/fit.txt" || { cat "$run/fit.txt" >&2; fail "a text is cut or a list is short"; }
     diff <(grep '^item ' "$run/dump.txt") <(expected_items) >&2 || fail "the lists differ"
 }
 
@@ -153,6 +177,16 @@ colour_at() {
     [ "$colour" = "$3" ] || fail "$4 is $colour, not $3"
 }
 
+# The darkest pixel within the control NAME on the screen is darker than LIMIT (0 to 255).
+dark_text_in() {
+    local name=$1 limit=$2 x y w h darkest
+    read -r _ _ _ x y w h _ < <(grep "^control $name " "$run/dump.txt")
+    read -r x y < <(probe point "$x" "$y")  # the labels' panel stands at the client's origin
+    import -window root -crop "${w}x${h}+$x+$y" "$run/$name.png"
+    darkest=$(convert "$run/$name.png" -colorspace Gray -format '%[fx:int(255*minima)]' info:)
+    [ "$darkest" -lt "$limit" ] || fail "the text of $name is not dark: its darkest pixel is $darkest"
+}
+
 # Tab moves through the lists and the buttons; Enter presses the button that has the focus.
 tab_order() {
     local expected
@@ -170,8 +204,16 @@ case $action in
         diff <(probe version "$run/lumo.exe") "$here/expected/version.txt" >&2 ||
             fail "the version record differs"
         exit 0 ;;
+    icons)
+        # The program's own icon, the one Explorer shows for the file, in every size.
+        diff <(probe icons "$run/lumo.exe") "$here/expected/icons.txt" >&2 ||
+            fail "the icon's sizes differ"
+        exit 0 ;;
     position) printf '\xEF\xBB\xBF120\r\n-8\r\n' >"$run/lumo.dat" ;;
     offscreen) printf '\xEF\xBB\xBF5000\r\n5000\r\n' >"$run/lumo.dat" ;;
+    reach-corner) printf '\xEF\xBB\xBF1275\r\n1020\r\n' >"$run/lumo.dat" ;;
+    reach-titlebar) printf '\xEF\xBB\xBF300\r\n-250\r\n' >"$run/lumo.dat" ;;
+    colours-dark) colour_scheme "255 255 255" "32 32 32" ;;
 esac
 write_drawing
 start_lumo
@@ -180,6 +222,7 @@ case $action in
     ok-enter) keys Return ;;
     ok-alt-y) keys alt+y ;;
     ok-click) click button1 ;;
+    cancel-click) click button2 ;;
     cancel-escape) keys Escape ;;
     cancel-alt-n) keys alt+n ;;
     cancel-closebox) click closebox ;;
@@ -200,10 +243,26 @@ case $action in
         colour_at 168 100 "srgb(192,220,192)" "the window's background"
         colour_at 330 220 "srgb(192,220,192)" "the button bar's background"
         colour_at 80 190 "srgb(255,255,255)" "the list's background"
+        dark_text_in 1.1 64
         keys Escape ;;
     offscreen)
         # Nothing of the window would show on the screen: it stands at the default place.
         expect_window_at 50 50
+        keys Escape ;;
+    reach-corner)
+        # Only a corner of 5 x 4 pixels would show on the 1280 x 1024 screen: the window moves
+        # into the screen's bottom right corner.
+        expect_window_at $((1280 - width)) $((1024 - height))
+        keys Escape ;;
+    reach-titlebar)
+        # The title bar would stand above the screen: the window moves down to the top edge.
+        expect_window_at 300 0
+        keys Escape ;;
+    colours-dark)
+        # White window text would vanish on the green: the labels are drawn dark.
+        colour_at 168 100 "srgb(192,220,192)" "the window's background"
+        dark_text_in 1.1 64
+        dark_text_in 1.2 64
         keys Escape ;;
     *) fail "unknown action" ;;
 esac

@@ -58,5 +58,5 @@ case $record in
     *) fail "lumo.exe's version $record does not agree with the package's $version" ;;
 esac
 
-"$here/e2e.sh" "$state" "$folder/lumo.exe" "$probe_exe" cp932 ok-enter "$folder"
+"$here/e2e.sh" "$state" "$folder/lumo.exe" "$probe_exe" cp932 ok-enter 96 "$folder"
 echo "passed: package"

@@ -1,14 +1,20 @@
-// A Windows console program for the end-to-end tests: finds Lumo's window by its title and
-// reports what a user sees, or acts on it as the window manager would. Output is UTF-8.
+// A Windows console program for the end-to-end tests: finds Lumo's window by its title (or the
+// window titled PROBE_TITLE) and reports what a user sees, or acts on it as the window manager
+// would. Output is UTF-8.
 //   probe wait SECONDS        waits until the window is visible; exit code 1 when it is not
-//   probe dump                title, window and client rectangles, style, focus, the button
-//                             Enter presses, every control, every list entry
-//   probe point button1|closebox   screen coordinates to click
+//   probe dump                title, window position and size, client size, style, focus, the
+//                             button Enter presses, every control, every list entry
+//   probe fit                 for every label and button, its text's extent and the room it has;
+//                             for every list, the entries it shows; exit code 1 when a text is
+//                             cut or a list shows less than ten entries
+//   probe point buttonN|closebox   screen coordinates to click: the Nth push button, the close box
 //   probe point X Y           screen coordinates of a point of the window's client area
 //   probe move LEFT TOP       moves the window, as a user dragging it would
 //   probe version FILE        the version record of an executable
 //   probe question SECONDS    waits until the window's message box shows, then its title and
 //                             every control; exit code 1 when none shows
+//   probe icons FILE          the sizes in the first icon of an executable, the one Explorer
+//                             shows for the file
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -42,7 +48,9 @@ std::wstring Num(long value) {
 }
 
 HWND FindLumo() {
-    HWND window = FindWindowW(nullptr, kTitle);
+    // PROBE_TITLE: another program's window, such as the example tool's.
+    const wchar_t* title = _wgetenv(L"PROBE_TITLE");
+    HWND window = FindWindowW(nullptr, title ? title : kTitle);
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
@@ -134,7 +142,8 @@ int Dump(HWND window) {
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
     Print(L"title " + TextOf(window));
-    Print(L"window " + Num(outer.left) + L" " + Num(outer.top));
+    Print(L"window " + Num(outer.left) + L" " + Num(outer.top) + L" " +
+          Num(outer.right - outer.left) + L" " + Num(outer.bottom - outer.top));
     Print(L"client " + Num(client.right) + L" " + Num(client.bottom));
     const DWORD frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     Print(L"style " + Hex(GetWindowLongW(window, GWL_STYLE) & frame));
@@ -147,6 +156,70 @@ int Dump(HWND window) {
     for (const auto& [name, control] : Controls(window))
         DumpControl(name, control);
     return 0;
+}
+
+// The window's font at the screen's DPI: Lumo's Tahoma 13 pixels high at 96 DPI, or PROBE_FONT
+// and PROBE_FONT_HEIGHT (at 96 DPI). A control's own font cannot be used: a font handle means
+// nothing in another process.
+HFONT WindowFont() {
+    const wchar_t* name = _wgetenv(L"PROBE_FONT");
+    const wchar_t* height = _wgetenv(L"PROBE_FONT_HEIGHT");
+    HDC screen = GetDC(nullptr);
+    const int pixels = MulDiv(height ? _wtoi(height) : 13, GetDeviceCaps(screen, LOGPIXELSY), 96);
+    ReleaseDC(nullptr, screen);
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, name ? name : L"Tahoma");
+}
+
+// The size of a control's text in font; "&" marks an access key and takes no room.
+SIZE TextExtent(HWND control, HFONT font) {
+    const std::wstring text = TextOf(control);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    RECT rect{};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return {rect.right, rect.bottom};
+}
+
+// The room a control gives its text: a label all of its client area, a push button what its
+// edge (two pixels) and the focus rectangle inside it (one more) leave.
+SIZE TextRoom(HWND control, bool isButton) {
+    RECT client;
+    GetClientRect(control, &client);
+    const int margin = isButton ? 2 * 3 : 0;
+    return {client.right - margin, client.bottom - margin};
+}
+
+constexpr LRESULT kFewestRows = 10;
+
+int Fit(HWND window) {
+    HFONT font = WindowFont();
+    bool fits = true;
+    for (const auto& [name, control] : Controls(window)) {
+        const std::wstring cls = ClassOf(control);
+        if (lstrcmpiW(cls.c_str(), L"ListBox") == 0) {
+            RECT client;
+            GetClientRect(control, &client);
+            const LRESULT item = SendMessageW(control, LB_GETITEMHEIGHT, 0, 0);
+            const LRESULT rows = client.bottom / item;
+            Print(L"rows " + name + L" " + Num(static_cast<long>(rows)) + L" of " +
+                  Num(static_cast<long>(item)) + L" pixels");
+            fits = fits && rows >= kFewestRows;
+            continue;
+        }
+        const bool isButton = lstrcmpiW(cls.c_str(), L"Button") == 0;
+        if (!isButton && lstrcmpiW(cls.c_str(), L"Static") != 0) continue;
+        const SIZE text = TextExtent(control, font);
+        const SIZE room = TextRoom(control, isButton);
+        Print(L"text " + name + L" " + Num(text.cx) + L"x" + Num(text.cy) + L" in " + Num(room.cx) +
+              L"x" + Num(room.cy));
+        fits = fits && text.cx <= room.cx && text.cy <= room.cy;
+    }
+    DeleteObject(font);
+    return fits ? 0 : 1;
 }
 
 bool IsCloseBox(HWND window, int x, int y) {
@@ -178,15 +251,18 @@ int CloseBox(HWND window) {
     return 1;
 }
 
+// "closebox", or "buttonN": the middle of the Nth push button in tab order.
 int Point(HWND window, const std::wstring& what) {
     if (what == L"closebox") return CloseBox(window);
+    if (what.rfind(L"button", 0) != 0) return 2;
+    int wanted = _wtoi(what.c_str() + 6);
+    if (wanted < 1) return 2;
     for (const auto& [name, control] : Controls(window)) {
-        if (ClassOf(control) == L"Button" && TextOf(control).rfind(L"ＯＫ", 0) == 0) {
-            RECT rect;
-            GetWindowRect(control, &rect);
-            Print(Num((rect.left + rect.right) / 2) + L" " + Num((rect.top + rect.bottom) / 2));
-            return 0;
-        }
+        if (ClassOf(control) != L"Button" || --wanted > 0) continue;
+        RECT rect;
+        GetWindowRect(control, &rect);
+        Print(Num((rect.left + rect.right) / 2) + L" " + Num((rect.top + rect.bottom) / 2));
+        return 0;
     }
     return 1;
 }
@@ -225,6 +301,38 @@ int Question(HWND lumo, int seconds) {
     return 0;
 }
 
+#pragma pack(push, 2)
+// An entry of an icon group resource.
+struct IconEntry {
+    BYTE width, height, colours, reserved;  // 0 stands for 256
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+// Explorer shows an executable's first icon group; each of its entries is one size.
+BOOL CALLBACK PrintFirstIcon(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR) {
+    HRSRC found = FindResourceW(module, name, type);
+    const auto* group = static_cast<const WORD*>(LockResource(LoadResource(module, found)));
+    if (!group) return FALSE;
+    const auto* entries = reinterpret_cast<const IconEntry*>(group + 3);
+    for (WORD i = 0; i < group[2]; ++i) {
+        const int width = entries[i].width ? entries[i].width : 256;
+        const int height = entries[i].height ? entries[i].height : 256;
+        Print(L"icon " + Num(width) + L"x" + Num(height));
+    }
+    return FALSE;  // the first group only
+}
+
+int Icons(const wchar_t* file) {
+    HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return 1;
+    EnumResourceNamesW(module, RT_GROUP_ICON, PrintFirstIcon, 0);
+    FreeLibrary(module);
+    return 0;
+}
+
 int Version(const wchar_t* file) {
     DWORD ignored = 0;
     std::vector<BYTE> data(GetFileVersionInfoSizeW(file, &ignored));
@@ -255,10 +363,13 @@ int Version(const wchar_t* file) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
+    // Rectangles and points in the screen's own pixels, whatever DPI the window is drawn at.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     // Lines end with LF alone, as the test scripts expect.
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring command = argv[1];
     if (command == L"version" && argc == 3) return Version(argv[2]);
+    if (command == L"icons" && argc == 3) return Icons(argv[2]);
     if (command == L"wait" && argc == 3) {
         for (int waited = 0; waited < _wtoi(argv[2]) * 20; ++waited) {
             if (FindLumo()) return 0;
@@ -270,6 +381,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!window) return 1;
     if (command == L"dump") return Dump(window);
     if (command == L"question" && argc == 3) return Question(window, _wtoi(argv[2]));
+    if (command == L"fit") return Fit(window);
     if (command == L"point" && argc == 3) return Point(window, argv[2]);
     if (command == L"point" && argc == 4) {
         POINT point{_wtoi(argv[2]), _wtoi(argv[3])};
