@@ -54,7 +54,7 @@ constexpr u16string_view kFont = u"cn\"$ＭＳ ゴシック";
 
 class DrawingWriter {
   public:
-    explicit DrawingWriter(std::uint32_t seed) : rng_(seed) {}
+    DrawingWriter(std::uint32_t seed, bool textHeavy) : rng_(seed), textHeavy_(textHeavy) {}
 
     std::u16string Write(int entities) {
         Header();
@@ -67,6 +67,7 @@ class DrawingWriter {
 
   private:
     std::mt19937 rng_;
+    bool textHeavy_;
     std::u16string out_;
 
     // --- Line building -------------------------------------------------------------------
@@ -185,17 +186,21 @@ class DrawingWriter {
     // --- Entities ------------------------------------------------------------------------
     // Writes one entity, or one polyline run of at most `room` lines; answers how many.
     int Entity(int room) {
+        // Upper ends of the rolls (of 1000) that choose each kind, in the order of the tests.
+        static constexpr int kTypical[] = {560, 585, 675, 720, 755, 785, 815, 820, 840};
+        static constexpr int kTextHeavy[] = {500, 520, 720, 765, 800, 830, 860, 865, 885};
+        const int* const upTo = textHeavy_ ? kTextHeavy : kTypical;
         PenLines();
         const int roll = Pick(1000);
-        if (roll < 560) return PlainLine();
-        if (roll < 585) return PolylineRun(room);
-        if (roll < 675) return Text();
-        if (roll < 720) return Circle();
-        if (roll < 755) return Arc();
-        if (roll < 785) return Point();
-        if (roll < 815) return Solid();
-        if (roll < 820) return CircularSolid();
-        if (roll < 840) return Dimension();
+        if (roll < upTo[0]) return PlainLine();
+        if (roll < upTo[1]) return PolylineRun(room);
+        if (roll < upTo[2]) return Text();
+        if (roll < upTo[3]) return Circle();
+        if (roll < upTo[4]) return Arc();
+        if (roll < upTo[5]) return Point();
+        if (roll < upTo[6]) return Solid();
+        if (roll < upTo[7]) return CircularSolid();
+        if (roll < upTo[8]) return Dimension();
         return Block();
     }
 
@@ -245,7 +250,7 @@ class DrawingWriter {
         Num(Coordinate());
         Direction();
         out_ += u' ';
-        if (Chance(0.7)) {
+        if (textHeavy_ || Chance(0.7)) {
             out_ += u'"';
             out_ += OneOf(kTexts);
         } else {
@@ -360,8 +365,8 @@ class DrawingWriter {
 
 }  // namespace
 
-std::u16string GenerateDrawing(int entities, std::uint32_t seed) {
-    return DrawingWriter(seed).Write(entities);
+std::u16string GenerateDrawing(int entities, std::uint32_t seed, bool textHeavy) {
+    return DrawingWriter(seed, textHeavy).Write(entities);
 }
 
 }  // namespace bench

@@ -13,6 +13,7 @@ namespace bench {
 // coordinate lines, some of them in polyline runs; then texts with Japanese strings, circles,
 // arcs, points and marked points, solids, dimensions and block inserts. Every character is one
 // that code page 932 has, so the text can be written in it. The same seed gives the same text.
-std::u16string GenerateDrawing(int entities, std::uint32_t seed = 1);
+// textHeavy: about twice as many texts (some 15 % of the lines), every one a Japanese string.
+std::u16string GenerateDrawing(int entities, std::uint32_t seed = 1, bool textHeavy = false);
 
 }  // namespace bench
