@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/CommandText.h"
 #include "exchange/Exchange.h"
 #include "exchange/Growth.h"
@@ -82,7 +83,18 @@ bool WriteFileText(platform::FileWriter& file, const std::vector<std::u16string>
 
 }  // namespace
 
+void command::ReserveLines(std::vector<std::u16string>& lines, int count, std::size_t more) {
+    const std::size_t before = lines.capacity();
+    ReserveForCount(lines, count, more);
+    if (lines.capacity() == before) return;
+    platform::AdviseLargePages(lines.data(), lines.capacity() * sizeof(std::u16string));
+}
+
 void TJGdata::SendMem(std::u16string s) {
+    // Before the next step of 1000 lines would outgrow the array: room for twice as many.
+    if (t_MemN >= 0 && t_MemN % 1000 == 0 && t_Mem.capacity() < std::size_t(t_MemN) + 1000) {
+        command::ReserveLines(t_Mem, t_MemN, std::max(t_MemN, 1000));
+    }
     AppendCounted(t_Mem, t_MemN) = std::move(s);
 }
 

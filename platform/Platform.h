@@ -131,6 +131,12 @@ bool DeleteFile(const std::u16string& path);
 // Full path of the running executable.
 std::u16string ExecutablePath();
 
+// Asks the system to back the memory from data on, size bytes of it, with large pages where it
+// can (transparent huge pages on Linux): one page fault then brings 2 MiB instead of 4 KiB. Only
+// a hint; where large pages are not to be had (Windows without a privilege users lack), nothing
+// happens.
+void AdviseLargePages(void* data, std::size_t size);
+
 // True while the Escape key is held down (Windows: the asynchronous key state; POSIX: False).
 bool EscKeyDown();
 

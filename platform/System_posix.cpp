@@ -1,5 +1,8 @@
-// The executable's path and the Escape key on POSIX.
+// The executable's path, large pages and the Escape key on POSIX.
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include "platform/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -17,6 +20,20 @@ std::u16string ExecutablePath() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+void AdviseLargePages(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    // Only the whole large pages inside the range can be advised.
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (start + size) & ~(kLarge - 1);
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 // A terminal program has no asynchronous key state to ask.

@@ -1,4 +1,4 @@
-// The executable's path and the Escape key on Windows.
+// The executable's path, large pages and the Escape key on Windows.
 #include <windows.h>
 
 #include "platform/Platform.h"
@@ -16,6 +16,10 @@ std::u16string ExecutablePath() {
         buffer.resize(buffer.size() * 2);
     }
 }
+
+// Large pages need the "lock pages in memory" privilege and memory allocated for them; ordinary
+// heap memory cannot be given them afterwards.
+void AdviseLargePages(void*, std::size_t) {}
 
 // The asynchronous state answers even inside a long loop that handles no window messages; its
 // most significant bit tells that the key is down now (a press that has ended does not count).

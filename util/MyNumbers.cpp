@@ -1,11 +1,13 @@
 // Conversions between text and numbers. The parsers check the whole text against their grammar
 // and answer 0 for anything else; the number text never depends on the locale.
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "util/MyFunc.h"
@@ -164,60 +166,79 @@ double ParseFloatAscii(const char* first, const char* last) {
     return error == std::errc() && end == last ? value : 0;
 }
 
-void AppendAscii(std::u16string& out, const char* first, const char* last) {
+// Writes the ASCII characters from first to last as code units from out on; answers the end.
+char16_t* WidenAscii(const char* first, const char* last, char16_t* out) {
     for (const char* p = first; p != last; ++p)
-        out += static_cast<char16_t>(*p);
+        *out++ = static_cast<char16_t>(*p);
+    return out;
 }
 
 // The significant digits of a finite positive value rounded to 15 of them, trailing zeros
 // dropped, and its decimal exponent e in the form 0.d1d2... x 10^e.
 struct DecimalDigits {
-    char digits[16];
-    int count;
-    int exponent;
+    char digits[17];
+    int count = 0;
+    int exponent = 0;
 };
 
-DecimalDigits ToDecimalDigits(double value) {
-    char text[32];  // d.dddddddddddddde-ddd
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
-    DecimalDigits d{};
+// Reads the digits and the exponent of to_chars' scientific form d.ddde+XX; trailing zeros of
+// the digits are dropped.
+DecimalDigits FromScientific(const char* text, const char* end) {
+    DecimalDigits d;
     const char* p = text;
-    for (; p != result.ptr && *p != 'e'; ++p) {
+    for (; p != end && *p != 'e'; ++p) {
         if (*p != '.') d.digits[d.count++] = *p;
     }
     while (d.count > 1 && d.digits[d.count - 1] == '0')
         --d.count;
     int exponent = 0;
-    std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), result.ptr, exponent);
+    std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), end, exponent);
     d.exponent = exponent + 1;
     return d;
 }
 
-void AppendFixed(std::u16string& out, const DecimalDigits& d) {
-    if (d.exponent <= 0) {
-        out += u"0.";
-        out.append(static_cast<std::size_t>(-d.exponent), u'0');
-        AppendAscii(out, d.digits, d.digits + d.count);
-        return;
+DecimalDigits ToDecimalDigits(double value) {
+    char text[32];  // d.dddddddddddddddde-ddd
+    // The shortest digits that read back as the value are its digits rounded to 15 whenever
+    // they are no more than 15 and the value is a normal number: a decimal of at most 15
+    // significant digits comes back unchanged from the nearest double (DBL_DIG). They cost far
+    // less than rounding exactly, which the longer ones and the subnormal numbers get.
+    if (value >= std::numeric_limits<double>::min()) {
+        const auto shortest =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        const DecimalDigits d = FromScientific(text, shortest.ptr);
+        if (d.count <= 15) return d;
     }
-    const int whole = d.exponent < d.count ? d.exponent : d.count;
-    AppendAscii(out, d.digits, d.digits + whole);
-    out.append(static_cast<std::size_t>(d.exponent - whole), u'0');
-    if (d.count > d.exponent) {
-        out += u'.';
-        AppendAscii(out, d.digits + d.exponent, d.digits + d.count);
-    }
+    const auto rounded =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    return FromScientific(text, rounded.ptr);
 }
 
-void AppendScientific(std::u16string& out, const DecimalDigits& d) {
-    out += static_cast<char16_t>(d.digits[0]);
-    if (d.count > 1) {
-        out += u'.';
-        AppendAscii(out, d.digits + 1, d.digits + d.count);
+char16_t* WriteFixed(const DecimalDigits& d, char16_t* out) {
+    if (d.exponent <= 0) {
+        *out++ = u'0';
+        *out++ = u'.';
+        out = std::fill_n(out, -d.exponent, u'0');
+        return WidenAscii(d.digits, d.digits + d.count, out);
     }
-    out += u'E';
-    MyAppendInt(out, d.exponent - 1);
+    const int whole = d.exponent < d.count ? d.exponent : d.count;
+    out = WidenAscii(d.digits, d.digits + whole, out);
+    out = std::fill_n(out, d.exponent - whole, u'0');
+    if (d.count > d.exponent) {
+        *out++ = u'.';
+        out = WidenAscii(d.digits + d.exponent, d.digits + d.count, out);
+    }
+    return out;
+}
+
+char16_t* WriteScientific(const DecimalDigits& d, char16_t* out) {
+    *out++ = static_cast<char16_t>(d.digits[0]);
+    if (d.count > 1) {
+        *out++ = u'.';
+        out = WidenAscii(d.digits + 1, d.digits + d.count, out);
+    }
+    *out++ = u'E';
+    return MyFormatInt(d.exponent - 1, out);
 }
 
 }  // namespace
@@ -243,9 +264,14 @@ std::u16string MyIntToStr(int value) {
 }
 
 void MyAppendInt(std::u16string& out, int value) {
-    char text[12];
+    char16_t text[kMyIntMaxChars];
+    out.append(text, MyFormatInt(value, text));
+}
+
+char16_t* MyFormatInt(int value, char16_t* out) {
+    char text[kMyIntMaxChars];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    AppendAscii(out, text, result.ptr);
+    return WidenAscii(text, result.ptr, out);
 }
 
 double MyStrToFloat(std::u16string_view text) {
@@ -273,23 +299,18 @@ std::u16string MyFloatToStr(double value) {
 }
 
 void MyAppendFloat(std::u16string& out, double value) {
-    if (std::isnan(value)) {
-        out += u"NAN";
-        return;
-    }
-    if (value < 0) out += u'-';  // not for -0.0, which is written as 0
-    if (std::isinf(value)) {
-        out += u"INF";
-        return;
-    }
+    char16_t text[kMyFloatMaxChars];
+    out.append(text, MyFormatFloat(value, text));
+}
+
+char16_t* MyFormatFloat(double value, char16_t* out) {
+    if (std::isnan(value)) return std::copy_n(u"NAN", 3, out);
+    if (value < 0) *out++ = u'-';  // not for -0.0, which is written as 0
+    if (std::isinf(value)) return std::copy_n(u"INF", 3, out);
     if (value == 0) {
-        out += u'0';
-        return;
+        *out++ = u'0';
+        return out;
     }
     const DecimalDigits d = ToDecimalDigits(std::fabs(value));
-    if (d.exponent >= -3 && d.exponent <= 15) {
-        AppendFixed(out, d);
-    } else {
-        AppendScientific(out, d);
-    }
+    return d.exponent >= -3 && d.exponent <= 15 ? WriteFixed(d, out) : WriteScientific(d, out);
 }
