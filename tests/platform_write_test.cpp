@@ -163,6 +163,14 @@ TEST_F(ReplaceTest, ReadOnlyFileIsLeftAlone) {
     const std::u16string path = dir.write("f.txt", "old");
     const std::wstring name(path.begin(), path.end());
     ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Wine run by the superuser marks a file read-only but still lets it be written.
+    const HANDLE writer = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (writer != INVALID_HANDLE_VALUE) {
+        CloseHandle(writer);
+        SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "a read-only file can be written here";
+    }
     EXPECT_FALSE(Replace(path, Fill::Whole));
     EXPECT_FALSE(filled_);
     SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
