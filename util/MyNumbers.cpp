@@ -197,18 +197,44 @@ DecimalDigits FromScientific(const char* text, const char* end) {
     return d;
 }
 
+// The digits of value when a decimal of at most 15 significant digits reads back as value, as
+// values read from a drawing or typed do: those are then its digits rounded to 15, for a decimal
+// of at most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
+// d = 14 - e for a value of the decade 10^e, such a decimal is the integer nearest value x 10^d
+// over 10^d; both are exact doubles, so one correctly rounded division tells whether it reads
+// back as value. Values from 1e-8 to below 1e15; nothing for others or when the test fails.
+std::optional<DecimalDigits> ShortDecimal(double value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kDecadeEnds[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
+                                             1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                             1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!(value >= 1e-8 && value < 1e15)) return std::nullopt;
+    // The decade from the binary exponent, which can be one too low. Where the bound is itself
+    // rounded the decade may still be off by one next to it; the integer then has the wrong
+    // number of digits or does not read back, and the value goes the exact way.
+    int decade = static_cast<int>(std::floor(std::ilogb(value) * 0.30102999566398120));
+    if (decade >= -8 && decade <= 14 && value >= kDecadeEnds[decade + 8]) ++decade;
+    const int d = 14 - decade;
+    if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
+    const double whole = std::nearbyint(value * kPowersOfTen[d]);
+    if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
+    char text[20];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(whole)).ptr;
+    DecimalDigits digits;
+    digits.count = static_cast<int>(end - text);
+    std::copy(text, end, digits.digits);
+    digits.exponent = digits.count - d;
+    while (digits.count > 1 && digits.digits[digits.count - 1] == '0')
+        --digits.count;
+    return digits;
+}
+
+// The digits rounded exactly to 15 significant ones.
 DecimalDigits ToDecimalDigits(double value) {
-    char text[32];  // d.dddddddddddddddde-ddd
-    // The shortest digits that read back as the value are its digits rounded to 15 whenever
-    // they are no more than 15 and the value is a normal number: a decimal of at most 15
-    // significant digits comes back unchanged from the nearest double (DBL_DIG). They cost far
-    // less than rounding exactly, which the longer ones and the subnormal numbers get.
-    if (value >= std::numeric_limits<double>::min()) {
-        const auto shortest =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-        const DecimalDigits d = FromScientific(text, shortest.ptr);
-        if (d.count <= 15) return d;
-    }
+    if (const std::optional<DecimalDigits> digits = ShortDecimal(value)) return *digits;
+    char text[32];  // d.dddddddddddddde-ddd
     const auto rounded =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
     return FromScientific(text, rounded.ptr);
