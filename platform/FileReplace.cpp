@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 
 #include "platform/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -90,7 +91,12 @@ bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileW
     const std::optional<std::u16string> temporary = CreateTemporary(path, target, file);
     if (!temporary) return false;
     TemporaryWriter writer(file, detail::WriteLimit());
-    const bool filled = fill(writer) && writer.ok();
+    bool filled = false;
+    try {
+        filled = fill(writer) && writer.ok();
+    } catch (const std::exception&) {
+        // Memory ran out while the content was made: a failed save like any other.
+    }
     if (filled && file.FlushAndClose() && detail::MoveReplacing(*temporary, path)) return true;
     file.Close();
     DeleteFile(*temporary);

@@ -91,7 +91,7 @@ class FileWriter {
 // there. An entry at path that this program could not open for writing (a folder, a read-only
 // file, a file another program holds open) is left alone without fill being called. A process
 // killed during the call leaves path as it was, or replaced whole; only the temporary file may
-// remain then. True when path was replaced.
+// remain then. An exception thrown by fill counts as a failure. True when path was replaced.
 bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileWriter&)>& fill);
 
 // Encodes text as UTF-8, or in the ANSI code page as EncodeAnsi does, appending to a buffer.

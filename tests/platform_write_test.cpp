@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
 enum class Fill {
     Whole,       // writes the new content in pieces and answers true
     GivesUp,     // writes a part, then answers false
+    Throws,      // writes a part, then runs out of memory
     WriteFails,  // the medium takes only a part (the write-failure seam)
 };
 
@@ -89,6 +91,7 @@ class ReplaceTest : public ::testing::Test {
             filled_ = true;
             const bool first = out.Write("new ");
             if (how == Fill::GivesUp) return false;
+            if (how == Fill::Throws) throw std::bad_alloc();
             return first && out.Write("content");
         });
         platform::testing::FailWritesAfter(-1);
@@ -110,7 +113,7 @@ class ReplaceTest : public ::testing::Test {
 
 TEST_F(ReplaceTest, ReplacedWholeOrLeftAsItWas) {
     for (const bool existed : {false, true}) {
-        for (const Fill how : {Fill::Whole, Fill::GivesUp, Fill::WriteFails}) {
+        for (const Fill how : {Fill::Whole, Fill::GivesUp, Fill::Throws, Fill::WriteFails}) {
             SCOPED_TRACE(::testing::Message()
                          << "existed " << existed << ", fill " << static_cast<int>(how));
             fs::remove(dir.path() / "f.txt");

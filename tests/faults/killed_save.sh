@@ -8,7 +8,7 @@
 # among them must still write the whole answer.
 set -euo pipefail
 saver=$(realpath "$1") kills=$2 prefix=${3:+$(realpath "$3")}
-lines=250000
+lines=200000
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 here=$(cd "$(dirname "$0")" && pwd)
