@@ -1,13 +1,13 @@
 // Replay benchmark, in three parts:
-// 1. The way back as a tool goes it, in fresh processes: a generated drawing (the benchmark's
+// 1. A drawing built in memory through the entity store, replayed with S_EntAll and S_EntAllp and
+//    written with SaveTempFile in both encodings.
+// 2. 10,000 polyline runs of 10 lines replayed with S_EntAllp beside a plain scan of the order
+//    list once per run number.
+// 3. The way back as a tool goes it, in fresh processes: a generated drawing (the benchmark's
 //    typical one and a text-heavy variant, each in code page 932 and as UTF-8 with byte-order
 //    mark) is read with OpenTempFile, replayed with S_Init + S_EntAll (or S_EntAllp) and saved
 //    with SaveTempFile. Prints the medians of each stage, the replay and save against the reading
 //    time, the peak memory against the file's size, and a hash of the answer written.
-// 2. A drawing of as many entities built in memory through the entity store, replayed with
-//    S_EntAll and S_EntAllp and written with SaveTempFile in both encodings.
-// 3. 10,000 polyline runs of 10 lines replayed with S_EntAllp beside a plain scan of the order
-//    list once per run number.
 // Every time is given as wall-clock, user and system time with the page faults of the step.
 //
 //   replay_bench [entities [runs]]       default 1000000 entities, 5 runs (fresh processes)
@@ -369,12 +369,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path folder = pattern;
-    std::printf("Replay benchmark\n\n");
-    int status = WayBackBenchmark(folder, entities, runs);
-    if (status == 0) {
-        FullDrawing((folder / "answer.txt").u16string(), entities);
-        ManyRuns();
-    }
+    std::printf("Replay benchmark\n");
+    // The parts in this process come first, so that their peak memory is their own.
+    FullDrawing((folder / "answer.txt").u16string(), entities);
+    ManyRuns();
+    std::printf("\n");
+    const int status = WayBackBenchmark(folder, entities, runs);
     std::filesystem::remove_all(folder);
     return status;
 }
