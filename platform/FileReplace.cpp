@@ -85,6 +85,7 @@ class TemporaryWriter final : public FileWriter {
 }  // namespace
 
 bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileWriter&)>& fill) {
+    if (detail::TakeRefusedWrite()) return false;
     const detail::ReplaceTarget target = detail::InspectReplaceTarget(path);
     if (target.kind == detail::ReplaceTarget::Kind::Refused) return false;
     detail::NewFile file;

@@ -151,8 +151,8 @@ void SetEscKeyQuery(std::function<bool()> query);
 // write fail after writing this many (as on a full medium): the file written keeps them and the
 // call answers False. -1 turns it off.
 void FailWritesAfter(std::int64_t bytes);
-// Makes the next count calls of WriteWholeFile fail without opening the file, as when another
-// process holds it open; 0 turns it off.
+// Makes the next count calls of WriteWholeFile or ReplaceFileWhole fail without opening the file,
+// as when another process holds it open; 0 turns it off.
 void RefuseWrites(int count);
 }  // namespace testing
 
