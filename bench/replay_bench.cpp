@@ -1,36 +1,47 @@
-// Replay benchmark: builds a drawing of 1,000,000 entities in memory through the entity store,
-// replays it with S_EntAll and S_EntAllp, and writes the commands with SaveTempFile; then replays
-// 10,000 polyline runs of 10 lines with S_EntAllp beside a plain scan of the order list once per
-// run number. Prints the time of each step, its throughput and the peak memory.
-#include <sys/resource.h>
+// Replay benchmark, in three parts:
+// 1. A drawing built in memory through the entity store, replayed with S_EntAll and S_EntAllp and
+//    written with SaveTempFile in both encodings.
+// 2. 10,000 polyline runs of 10 lines replayed with S_EntAllp beside a plain scan of the order
+//    list once per run number.
+// 3. The way back as a tool goes it, in fresh processes: a generated drawing (the benchmark's
+//    typical one and a text-heavy variant, each in code page 932 and as UTF-8 with byte-order
+//    mark) is read with OpenTempFile, replayed with S_Init + S_EntAll (or S_EntAllp) and saved
+//    with SaveTempFile. Prints the medians of each stage, the replay and save against the reading
+//    time, the peak memory against the file's size, and a hash of the answer written.
+// Every time is given as wall-clock, user and system time with the page faults of the step.
+//
+//   replay_bench [entities [runs]]       default 1000000 entities, 5 runs (fresh processes)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "DrawingGenerator.h"
+#include "Usage.h"
 #include "exchange/Exchange.h"
 #include "platform/Platform.h"
 
+extern char** environ;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Usage;
+using bench::UsageOf;
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long PeakMemoryMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;  // kilobytes on Linux
-}
-
-void Report(const char* step, double seconds, double count, const char* unit) {
-    std::printf("%-34s %8.3f s %12.0f %s/s   peak %5ld MiB\n", step, seconds, count / seconds, unit,
-                PeakMemoryMiB());
+void Report(const char* step, const Usage& u, double count, const char* unit) {
+    std::printf("%-26s %s %10.0f %s/s  peak %6.1f MB\n", step, bench::Format(u).c_str(),
+                count / u.wall, unit, bench::HighWaterMarkMB());
 }
 
 std::u16string Hex(int value) {
@@ -102,36 +113,34 @@ void AddDrawing(TJGdata& d, int entities) {
 }
 
 void Save(TJGdata& d, const std::u16string& file, const char* step) {
-    const auto start = Clock::now();
-    d.SaveTempFile(file);
-    const double seconds = SecondsSince(start);
+    const Usage u = UsageOf([&] { d.SaveTempFile(file); });
     const auto bytes = static_cast<double>(std::filesystem::file_size(std::filesystem::path(file)));
-    Report(step, seconds, bytes / 1e6, "MB");
+    Report(step, u, bytes / 1e6, "MB");
 }
 
-void Replay(TJGdata& d, bool grouped, const char* step) {
-    d.StopExchange();
-    d.S_Init();
-    const auto start = Clock::now();
+void ReplayAll(TJGdata& d, bool grouped) {
     if (grouped) {
         d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
     } else {
         d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
     }
-    const double seconds = SecondsSince(start);
-    Report(step, seconds, d.EntN, "entities");
-    std::printf("%-34s %8d command lines\n", "", d.t_MemN);
 }
 
-void FullDrawing(const std::u16string& file) {
-    constexpr int kEntities = 1000000;
+void Replay(TJGdata& d, bool grouped, const char* step) {
+    d.StopExchange();
+    d.S_Init();
+    Report(step, UsageOf([&] { ReplayAll(d, grouped); }), d.EntN, "entities");
+    std::printf("%-26s %d command lines\n", "", d.t_MemN);
+}
+
+void FullDrawing(const std::u16string& file, int entities) {
     TJGdata d;
     d.WidF = true;
     d.Zusun = true;
     NameLayers(d);
-    auto start = Clock::now();
-    AddDrawing(d, kEntities);
-    Report("store 1,000,000 entities", SecondsSince(start), d.EntN, "entities");
+    std::printf("\nA drawing of %d entities built in memory through the entity store\n", entities);
+    const Usage stored = UsageOf([&] { AddDrawing(d, entities); });
+    Report("store", stored, d.EntN, "entities");
 
     Replay(d, false, "S_EntAll");
     d.MojiCode = true;
@@ -154,7 +163,7 @@ double PlainScanSeconds(const TJGdata& d, int runs, std::int64_t& found) {
         const TEntNo& e = d.EntNo[pos];
         return e.yn == 1 && d.EntLine[e.no].CrvNo == run;
     };
-    const auto start = Clock::now();
+    const Usage start = Usage::Now();
     for (int j = 1; j <= runs; ++j) {
         for (int i = 0; i < d.EntN; ++i) {
             if (!isLineOfRun(i, j)) continue;
@@ -164,7 +173,7 @@ double PlainScanSeconds(const TJGdata& d, int runs, std::int64_t& found) {
             found += k;
         }
     }
-    return SecondsSince(start);
+    return (Usage::Now() - start).wall;
 }
 
 void ManyRuns() {
@@ -185,13 +194,187 @@ void ManyRuns() {
                 static_cast<long long>(found));
 }
 
+// ---- The way back in fresh processes ------------------------------------------------------
+
+constexpr int kCodePage932 = 932;
+
+// The stages of one run of a child process, and its peak memory.
+struct WayBack {
+    Usage read, replay, save;
+    double peakMB = 0;
+};
+
+// The child's part: reads the drawing, replays it and saves the answer beside it, as a tool run
+// does, and prints the figures of each stage.
+int RunWayBack(const std::string& drawing, bool grouped) {
+    platform::testing::PinAnsiCodePage(kCodePage932);
+    const std::u16string in(drawing.begin(), drawing.end());
+    const std::string answer = drawing + ".answer";
+    TJGdata d;
+    WayBack w;
+    w.read = UsageOf([&] { d.OpenTempFile(in); });
+    w.replay = UsageOf([&] {
+        d.S_Init();
+        ReplayAll(d, grouped);
+    });
+    w.save = UsageOf([&] { d.SaveTempFile(std::u16string(answer.begin(), answer.end())); });
+    w.peakMB = bench::HighWaterMarkMB();
+    for (const Usage& u : {w.read, w.replay, w.save})
+        std::printf("%.9f %.9f %.9f %.0f\n", u.wall, u.user, u.sys, u.faults);
+    std::printf("%.3f\n", w.peakMB);
+    return 0;
+}
+
+// Runs this program again with args, its standard output sent to outPath; true when it ended
+// with exit code 0.
+bool RunChild(std::vector<std::string> args, const std::string& outPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    args.insert(args.begin(), "/proc/self/exe");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+std::optional<WayBack> ReadWayBack(const std::string& path) {
+    std::ifstream in(path);
+    WayBack w;
+    for (Usage* u : {&w.read, &w.replay, &w.save})
+        in >> u->wall >> u->user >> u->sys >> u->faults;
+    in >> w.peakMB;
+    if (!in) return std::nullopt;
+    return w;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of each figure on its own.
+Usage Median(const std::vector<Usage>& runs) {
+    std::vector<double> wall, user, sys, faults;
+    for (const Usage& u : runs) {
+        wall.push_back(u.wall);
+        user.push_back(u.user);
+        sys.push_back(u.sys);
+        faults.push_back(u.faults);
+    }
+    return {Median(wall), Median(user), Median(sys), Median(faults)};
+}
+
+// FNV-1a of the file's bytes, to see that two builds write the same answer.
+std::uint64_t HashOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t hash = 14695981039346656037u;
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+        hash = (hash ^ static_cast<unsigned char>(*it)) * 1099511628211u;
+    }
+    return hash;
+}
+
+// The medians of runs fresh processes over one drawing file, with one replay method.
+bool MeasureWayBack(const std::string& drawing, bool grouped, int runs, double sizeMB) {
+    std::vector<Usage> read, replay, save, replayAndSave;
+    std::vector<double> peak;
+    for (int r = 0; r < runs; ++r) {
+        const std::string out = drawing + ".figures";
+        if (!RunChild({"--way-back", drawing, grouped ? "allp" : "all"}, out)) return false;
+        const std::optional<WayBack> w = ReadWayBack(out);
+        if (!w) return false;
+        read.push_back(w->read);
+        replay.push_back(w->replay);
+        save.push_back(w->save);
+        replayAndSave.push_back(w->replay + w->save);
+        peak.push_back(w->peakMB);
+    }
+    const Usage readMedian = Median(read), back = Median(replayAndSave);
+    const char* method = grouped ? "S_Init + S_EntAllp" : "S_Init + S_EntAll";
+    std::printf("  %-22s %s\n", "OpenTempFile", bench::Format(readMedian).c_str());
+    std::printf("  %-22s %s\n", method, bench::Format(Median(replay)).c_str());
+    std::printf("  %-22s %s\n", "SaveTempFile", bench::Format(Median(save)).c_str());
+    std::printf("  %-22s %s\n", "replay + save", bench::Format(back).c_str());
+    std::printf(
+        "  replay + save / read    wall %5.2f   user %5.2f   user+sys %5.2f  (goal <= 1.0)\n",
+        back.wall / readMedian.wall, back.user / readMedian.user,
+        (back.user + back.sys) / (readMedian.user + readMedian.sys));
+    const double peakMB = Median(peak);
+    const std::string answer = drawing + ".answer";
+    std::printf("  peak memory            %7.1f MB = %.2f x file  (goal <= 4.0)\n", peakMB,
+                peakMB / sizeMB);
+    std::printf("  answer                 %.1f MB, FNV-1a %016llx\n",
+                static_cast<double>(std::filesystem::file_size(answer)) / 1e6,
+                static_cast<unsigned long long>(HashOfFile(answer)));
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    return platform::WriteWholeFile(std::u16string(path.begin(), path.end()), bytes);
+}
+
+int WayBackBenchmark(const std::filesystem::path& folder, int entities, int runs) {
+    std::printf(
+        "The way back in fresh processes: read, replay, save; %d entities, medians of %d "
+        "runs; MB = 10^6 bytes\n",
+        entities, runs);
+    for (const bool textHeavy : {false, true}) {
+        const std::u16string text = bench::GenerateDrawing(entities, 1, textHeavy);
+        platform::testing::PinAnsiCodePage(kCodePage932);
+        const std::string encodings[2][2] = {
+            {"CP932", platform::EncodeAnsi(text)},
+            {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + platform::EncodeUtf8(text)}};
+        platform::testing::PinAnsiCodePage(0);
+        for (const auto& [name, bytes] : encodings) {
+            const std::string drawing = (folder / "drawing.txt").string();
+            if (!WriteFile(drawing, bytes)) return 1;
+            const double sizeMB = static_cast<double>(bytes.size()) / 1e6;
+            for (const bool grouped : {false, true}) {
+                std::printf("\n%s drawing, %s, %.1f MB%s\n", textHeavy ? "text-heavy" : "typical",
+                            name.c_str(), sizeMB, grouped ? ", polylines grouped" : "");
+                if (!MeasureWayBack(drawing, grouped, runs, sizeMB)) {
+                    std::fprintf(stderr, "a child process failed\n");
+                    return 1;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main() {
-    const auto file = std::filesystem::temp_directory_path() / "lumo_replay_bench.txt";
-    std::printf("Replay benchmark\n\n");
-    FullDrawing(file.u16string());
-    std::filesystem::remove(file);
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--way-back") {
+        return RunWayBack(argv[2], std::string(argv[3]) == "allp");
+    }
+    const int entities = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    if (entities <= 0 || runs <= 0) {
+        std::fprintf(stderr, "usage: %s [entities [runs]]\n", argv[0]);
+        return 2;
+    }
+    char pattern[] = "/tmp/lumo-replay-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    std::printf("Replay benchmark\n");
+    // The parts in this process come first, so that their peak memory is their own.
+    FullDrawing((folder / "answer.txt").u16string(), entities);
     ManyRuns();
-    return 0;
+    std::printf("\n");
+    const int status = WayBackBenchmark(folder, entities, runs);
+    std::filesystem::remove_all(folder);
+    return status;
 }

@@ -68,9 +68,7 @@ void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
     w_MjsH = mh;
     w_MjsD = md;
     w_MjsC = col;
-    std::u16string line = command::NumberLine(u"cn0 ", {mw, mh, md});
-    command::AppendIntField(line, col);
-    SendMem(std::move(line));
+    SendMem(command::LineBuilder(u"cn0 ").Numbers({mw, mh, md}).IntField(col).Done());
 }
 
 void TJGdata::S_Mbs(int mbs) {

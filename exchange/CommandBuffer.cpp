@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/CommandText.h"
 #include "exchange/Exchange.h"
 #include "exchange/Growth.h"
 #include "platform/Platform.h"
-#include "util/MyFunc.h"
 
 namespace {
 
@@ -18,39 +18,83 @@ bool IsTextHeader(std::u16string_view entry) {
     return entry.ends_with(command::kTextHeaderEnd);
 }
 
-// Appends an entry; a CR, LF or NUL inside it becomes a blank, so that an entry never starts a
-// line of its own in the exchange file (the host would carry it out as a command) and never ends
-// the host's reading early.
-void AppendEntry(std::u16string& text, std::u16string_view entry) {
-    const std::size_t start = text.size();
-    text += entry;
-    std::replace_if(
-        text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
-        [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
-}
-
-// The file's text: every entry on a line of its own (a text header and its text on one), each
-// line ended by CR LF; "hq" alone for an empty buffer. A byte-order mark comes first when asked.
-std::u16string BuildFileText(const std::vector<std::u16string>& entries, int count,
-                             bool byteOrderMark) {
-    std::u16string text;
-    if (byteOrderMark) text += u'\uFEFF';
-    if (count == 0) return text += u"hq\r\n";
-    std::size_t size = text.size();
-    for (int i = 0; i < count; ++i)
-        size += entries[i].size() + 2;
-    text.reserve(size);
-    for (int i = 0; i < count; ++i) {
-        AppendEntry(text, entries[i]);
-        if (IsTextHeader(entries[i]) && i + 1 < count) AppendEntry(text, entries[++i]);
-        text += u"\r\n";
+// Writes the lines of the exchange file through one reused block: each entry is encoded into
+// it, and the block goes to the file whenever it is full. The whole text never exists at once,
+// in UTF-16 nor in bytes.
+class CommandFileWriter {
+  public:
+    CommandFileWriter(platform::FileWriter& file, bool utf8) : file_(file), encoder_(utf8) {
+        block_.reserve(kBlockBytes + kBlockBytes / 4);
     }
-    return text;
+
+    // Appends an entry; a CR, LF or NUL inside it becomes a blank, so that an entry never starts
+    // a line of its own in the exchange file (the host would carry it out as a command) and
+    // never ends the host's reading early.
+    void Entry(std::u16string_view entry) {
+        if (platform::detail::FindLineBreakOrNul(entry, 0) == entry.size()) {
+            encoder_.Append(entry, block_);
+            return;
+        }
+        blanked_.assign(entry);
+        std::replace_if(
+            blanked_.begin(), blanked_.end(),
+            [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
+        encoder_.Append(blanked_, block_);
+    }
+
+    // Ends the line; false once writing failed.
+    bool EndLine() {
+        encoder_.Append(u"\r\n", block_);
+        return block_.size() < kBlockBytes || Flush();
+    }
+
+    bool Flush() {
+        const bool written = file_.Write(block_);
+        block_.clear();
+        return written;
+    }
+
+  private:
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+
+    platform::FileWriter& file_;
+    platform::TextEncoder encoder_;
+    std::string block_;
+    std::u16string blanked_;
+};
+
+// Writes every entry on a line of its own (a text header and its text on one), each line ended
+// by CR LF; "hq" alone for an empty buffer. A byte-order mark comes first when asked.
+bool WriteFileText(platform::FileWriter& file, const std::vector<std::u16string>& entries,
+                   int count, bool utf8, bool byteOrderMark) {
+    CommandFileWriter writer(file, utf8);
+    if (byteOrderMark) writer.Entry(u"\uFEFF");
+    if (count == 0) {
+        writer.Entry(u"hq");
+        return writer.EndLine() && writer.Flush();
+    }
+    for (int i = 0; i < count; ++i) {
+        writer.Entry(entries[i]);
+        if (IsTextHeader(entries[i]) && i + 1 < count) writer.Entry(entries[++i]);
+        if (!writer.EndLine()) return false;
+    }
+    return writer.Flush();
 }
 
 }  // namespace
 
+void command::ReserveLines(std::vector<std::u16string>& lines, int count, std::size_t more) {
+    const std::size_t before = lines.capacity();
+    ReserveForCount(lines, count, more);
+    if (lines.capacity() == before) return;
+    platform::PrepareFreshMemory(lines.data(), lines.capacity() * sizeof(std::u16string), 0);
+}
+
 void TJGdata::SendMem(std::u16string s) {
+    // Before the next step of 1000 lines would outgrow the array: room for twice as many.
+    if (t_MemN >= 0 && t_MemN % 1000 == 0 && t_Mem.capacity() < std::size_t(t_MemN) + 1000) {
+        command::ReserveLines(t_Mem, t_MemN, std::max(t_MemN, 1000));
+    }
     AppendCounted(t_Mem, t_MemN) = std::move(s);
 }
 
@@ -103,12 +147,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // also gets the mark when it is UTF-8 itself.
     const bool byteOrderMark = MojiCode || platform::AnsiCodePage() == 65001;
     const int count = std::clamp(t_MemN, 0, static_cast<int>(t_Mem.size()));
-    const std::u16string text = BuildFileText(t_Mem, count, byteOrderMark);
-    const std::string bytes = MojiCode ? platform::EncodeUtf8(text) : platform::EncodeAnsi(text);
-    bool opened = false;
-    if (platform::WriteWholeFile(fn, bytes, &opened)) return true;
-    // The host must not find a partial command list. A file that could not even be opened for
-    // writing is still the host's own and stays as it was.
-    if (opened && MyFileExists(fn)) MyDeleteFile(fn);
-    return false;
+    // The host must not find a partial command list: the file is replaced whole or stays as the
+    // host wrote it.
+    return platform::ReplaceFileWhole(fn, [&](platform::FileWriter& file) {
+        return WriteFileText(file, t_Mem, count, MojiCode, byteOrderMark);
+    });
 }

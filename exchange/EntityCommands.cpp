@@ -24,19 +24,13 @@ std::u16string_view TextKeyword(int no) {
 
 // keyword + " " + x1 y1 x2 y2 + " " + a double quote: the text follows as the next entry.
 std::u16string TextHeader(std::u16string_view keyword, double x1, double y1, double x2, double y2) {
-    std::u16string line(keyword);
-    line += u' ';
-    command::AppendNumbers(line, {x1, y1, x2, y2});
-    line += command::kTextHeaderEnd;
-    return line;
+    return command::LineBuilder(keyword).Blank().Numbers({x1, y1, x2, y2}).TextHeaderEnd().Done();
 }
 
 // keyword + x y r h ka sa da + the code in decimal.
 std::u16string CodedSolidLine(std::u16string_view keyword, double x, double y, double r, double h,
                               double ka, double sa, double da, int cod) {
-    std::u16string line = command::NumberLine(keyword, {x, y, r, h, ka, sa, da});
-    command::AppendIntField(line, cod);
-    return line;
+    return command::LineBuilder(keyword).Numbers({x, y, r, h, ka, sa, da}).IntField(cod).Done();
 }
 
 }  // namespace
@@ -90,9 +84,10 @@ void TJGdata::S_Ten(double x, double y) {
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
-    std::u16string line = command::NumberLine(u"pt ", {x, y, rules::MarkScale(bai), ang});
-    command::AppendIntField(line, rules::MarkCode(cod));
-    SendMem(std::move(line));
+    SendMem(command::LineBuilder(u"pt ")
+                .Numbers({x, y, rules::MarkScale(bai), ang})
+                .IntField(rules::MarkCode(cod))
+                .Done());
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {

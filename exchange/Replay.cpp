@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/Exchange.h"
 #include "util/MyFunc.h"
@@ -150,16 +151,24 @@ void FinishReplay(TJGdata& d, bool aborted) {
     d.S_Lay(d.CurLay);
 }
 
+// Most entities take one or two command lines with their attribute lines: room for two per
+// entity, so that the buffer does not move while the replay fills it.
+void ReserveReplayLines(TJGdata& d) {
+    command::ReserveLines(d.t_Mem, d.t_MemN, 2 * static_cast<std::size_t>(OrderCount(d)));
+}
+
 }  // namespace
 
 void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
     const ReplayArgs a{a1, a2, a3, a4, a5, a6, a7, a8};
+    ReserveReplayLines(*this);
     if (Zusun) SendMem(u"bz");
     FinishReplay(*this, !S_EntMainPass(a, nullptr));
 }
 
 void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
     const ReplayArgs a{a1, a2, a3, a4, a5, a6, a7, a8};
+    ReserveReplayLines(*this);
     if (Zusun) SendMem(u"bz");
     std::vector<RunLine> runs;
     const bool done = S_EntMainPass(a, &runs) && S_EntRunPass(runs, a);

@@ -1,6 +1,7 @@
 // File reading and writing and file tests on POSIX. File names are UTF-8 byte strings.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,57 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& op
     const bool written = WriteFully(fd, bytes);
     const bool closed = close(fd) == 0;
     return written && closed;
+}
+
+ReplaceTarget InspectReplaceTarget(const std::u16string& path) {
+    const std::optional<std::string> name = NativeName(path);
+    if (!name) return {ReplaceTarget::Kind::Refused, std::nullopt};
+    // Opened for writing without changing it: what cannot be opened so stays the owner's. A FIFO
+    // without a reader must not block.
+    const int fd = open(name->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const auto kind =
+            errno == ENOENT ? ReplaceTarget::Kind::None : ReplaceTarget::Kind::Refused;
+        return {kind, std::nullopt};
+    }
+    struct stat info;
+    ReplaceTarget target{ReplaceTarget::Kind::File, std::nullopt};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) target.permissions = info.st_mode & 07777;
+    close(fd);
+    return target;
+}
+
+NewFile::Created NewFile::Create(const std::u16string& path, std::optional<unsigned> permissions) {
+    Close();
+    const std::optional<std::string> name = NativeName(path);
+    if (!name) return Created::Failed;
+    const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? Created::NameTaken : Created::Failed;
+    handle_ = fd;
+    // The replacement keeps the permissions of the file it replaces, whatever the umask says.
+    if (permissions && fchmod(fd, static_cast<mode_t>(*permissions)) != 0) return Created::Failed;
+    return Created::Yes;
+}
+
+bool NewFile::Write(std::string_view bytes) {
+    return handle_ >= 0 && WriteFully(static_cast<int>(handle_), bytes);
+}
+
+bool NewFile::FlushAndClose() {
+    const bool flushed = handle_ >= 0 && fsync(static_cast<int>(handle_)) == 0;
+    const bool closed = handle_ >= 0 && close(static_cast<int>(handle_)) == 0;
+    handle_ = -1;
+    return flushed && closed;
+}
+
+void NewFile::Close() {
+    if (handle_ >= 0) close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+bool MoveReplacing(const std::u16string& from, const std::u16string& to) {
+    const std::optional<std::string> source = NativeName(from), target = NativeName(to);
+    return source && target && rename(source->c_str(), target->c_str()) == 0;
 }
 
 }  // namespace detail

@@ -121,6 +121,62 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& op
     return file.Close() && written;
 }
 
+ReplaceTarget InspectReplaceTarget(const std::u16string& path) {
+    const std::optional<std::wstring> name = NativeName(path);
+    if (!name) return {ReplaceTarget::Kind::Refused, std::nullopt};
+    // Opened for writing, shared with nobody, without changing it, as the file was written
+    // before: a read-only file, a folder, or a file another program holds open stays as it is.
+    Handle file(CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.ok()) return {ReplaceTarget::Kind::File, std::nullopt};
+    const auto kind = GetLastError() == ERROR_FILE_NOT_FOUND ? ReplaceTarget::Kind::None
+                                                             : ReplaceTarget::Kind::Refused;
+    return {kind, std::nullopt};
+}
+
+NewFile::Created NewFile::Create(const std::u16string& path, std::optional<unsigned>) {
+    Close();
+    const std::optional<std::wstring> name = NativeName(path);
+    if (!name) return Created::Failed;
+    const HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Created::NameTaken
+                                                                           : Created::Failed;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return Created::Yes;
+}
+
+bool NewFile::Write(std::string_view bytes) {
+    return handle_ != -1 && WriteFully(reinterpret_cast<HANDLE>(handle_), bytes);
+}
+
+bool NewFile::FlushAndClose() {
+    const auto file = reinterpret_cast<HANDLE>(handle_);
+    const bool flushed = handle_ != -1 && FlushFileBuffers(file);
+    const bool closed = handle_ != -1 && CloseHandle(file);
+    handle_ = -1;
+    return flushed && closed;
+}
+
+void NewFile::Close() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+}
+
+// MoveFileExW renames in one step within the folder, replaces a file as well as it creates one,
+// and with MOVEFILE_WRITE_THROUGH returns only once the rename is on the medium. ReplaceFileW
+// would keep the old file's attributes and security, but it fails where no file stands and
+// works in several steps with failure states of its own between them.
+bool MoveReplacing(const std::u16string& from, const std::u16string& to) {
+    const std::optional<std::wstring> source = NativeName(from), target = NativeName(to);
+    return source && target &&
+           MoveFileExW(source->c_str(), target->c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 }  // namespace detail
 
 bool FileExists(const std::u16string& path) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,44 @@ std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink
 // even be opened for writing is still as it was.
 bool WriteWholeFile(const std::u16string& path, std::string_view bytes, bool* opened = nullptr);
 
+// Receives the bytes of a file in pieces, in order.
+class FileWriter {
+  public:
+    // False once a write failed; everything handed over afterwards is dropped.
+    virtual bool Write(std::string_view bytes) = 0;
+
+  protected:
+    ~FileWriter() = default;
+};
+
+// Replaces the file at path whole or not at all. fill hands the new content to the writer in
+// pieces, which go into a new temporary file beside path (a name of its own that no other entry
+// has); when fill answers true and every piece was written, the temporary file is flushed to the
+// medium and takes the place of path in one step (a rename over it). In every other case the
+// temporary file is removed and path stays as it was: a file, none, or whatever else stands
+// there. An entry at path that this program could not open for writing (a folder, a read-only
+// file, a file another program holds open) is left alone without fill being called. A process
+// killed during the call leaves path as it was, or replaced whole; only the temporary file may
+// remain then. An exception thrown by fill counts as a failure. True when path was replaced.
+bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileWriter&)>& fill);
+
+// Encodes text as UTF-8, or in the ANSI code page as EncodeAnsi does, appending to a buffer.
+// Encoding a text in pieces gives the bytes of encoding it whole, as long as no piece ends
+// between the two halves of a surrogate pair. Not safe to share between threads.
+class TextEncoder {
+  public:
+    explicit TextEncoder(bool utf8);
+    TextEncoder(const TextEncoder&) = delete;
+    TextEncoder& operator=(const TextEncoder&) = delete;
+    ~TextEncoder();
+
+    void Append(std::u16string_view text, std::string& out);
+
+  private:
+    class AnsiCache;
+    std::unique_ptr<AnsiCache> ansi_;  // nothing: UTF-8
+};
+
 // Conversions between UTF-16 and byte encodings. Invalid UTF-8 decodes to U+FFFD (one for each
 // maximal invalid subsequence); a lone surrogate encodes as U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
@@ -133,12 +172,12 @@ namespace testing {
 void PinAnsiCodePage(int codePage);
 // Replaces the Escape-key query; an empty function returns to the system's.
 void SetEscKeyQuery(std::function<bool()> query);
-// Makes every following WriteWholeFile that has more than this many bytes to write fail after
-// writing this many (as on a full medium): the file keeps them and the call answers False.
-// -1 turns it off.
+// Makes every following WriteWholeFile or ReplaceFileWhole that has more than this many bytes to
+// write fail after writing this many (as on a full medium): the file written keeps them and the
+// call answers False. -1 turns it off.
 void FailWritesAfter(std::int64_t bytes);
-// Makes the next count calls of WriteWholeFile fail without opening the file, as when another
-// process holds it open; 0 turns it off.
+// Makes the next count calls of WriteWholeFile or ReplaceFileWhole fail without opening the file,
+// as when another process holds it open; 0 turns it off.
 void RefuseWrites(int count);
 // Makes every following read from a file fail that would reach past this many of its bytes (as
 // on a failing medium); -1 turns it off.

@@ -48,6 +48,44 @@ class ReadableFile {
 // opened learns whether the file was created or truncated, that is whether it was changed.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes, bool& opened);
 
+// Replacing a file whole (Files_*.cpp, FileReplace.cpp).
+// What stands at a path that is about to be replaced.
+struct ReplaceTarget {
+    enum class Kind {
+        None,     // no entry: the new file is simply put there
+        File,     // an entry this program may open for writing: it is replaced
+        Refused,  // a folder, or an entry this program cannot open for writing: left alone
+    };
+    Kind kind = Kind::None;
+    // POSIX: the permission bits of the file replaced, which the new file takes; nothing for a
+    // new file, which gets the usual ones. Windows: always nothing.
+    std::optional<unsigned> permissions;
+};
+ReplaceTarget InspectReplaceTarget(const std::u16string& path);
+
+// A file created new, for writing. The destructor closes it but does not remove it.
+class NewFile {
+  public:
+    enum class Created { Yes, NameTaken, Failed };
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() { Close(); }
+
+    // Creates path, only where no entry of that name exists.
+    Created Create(const std::u16string& path, std::optional<unsigned> permissions);
+    bool Write(std::string_view bytes);
+    // Flushes the file's bytes to the medium and closes it; true when both succeeded.
+    bool FlushAndClose();
+    void Close();
+
+  private:
+    std::intptr_t handle_ = -1;  // the file descriptor, or the HANDLE; -1 when closed
+};
+
+// Puts the file at from in the place of to in one step, replacing what stands there.
+bool MoveReplacing(const std::u16string& from, const std::u16string& to);
+
 // Decoders that write code units from out on and answer the end of what they wrote (Unicode.cpp,
 // AnsiCodePage.cpp). Every byte gives at most one code unit. out may share memory with the
 // input as long as the input starts at least bytes.size() bytes after out: the units written then

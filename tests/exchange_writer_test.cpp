@@ -1,7 +1,9 @@
 // The command buffer, layer selection, the send state's reset and the writer of the exchange file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/Platform.h"
 #include "support/BufferLines.h"
 #include "support/PinnedCodePage.h"
+#include "support/RandomText.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
@@ -303,16 +306,80 @@ TEST_F(WriterTest, AnsiCodePageUtf8GetsByteOrderMark) {
                           "\xE0\xB8\x81\r\n");
 }
 
+// The file as it was written before it went out through a block: the whole text built in UTF-16
+// and encoded at once.
+std::string WholeTextEncoded(const Lines& entries, bool utf8) {
+    const bool mark = utf8 || platform::AnsiCodePage() == 65001;
+    std::u16string text = mark ? u"\uFEFF" : u"";
+    auto append = [&text](std::u16string_view entry) {
+        for (const char16_t c : entry)
+            text += c == u'\r' || c == u'\n' || c == u'\0' ? u' ' : c;
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        append(entries[i]);
+        if (entries[i].ends_with(u" \"") && i + 1 < entries.size()) append(entries[++i]);
+        text += u"\r\n";
+    }
+    if (entries.empty()) text += u"hq\r\n";
+    return utf8 ? platform::EncodeUtf8(text) : platform::EncodeAnsi(text);
+}
+
+// Buffers of random entries, several times the writer's block, written in every encoding.
+TEST_F(WriterTest, ByteForByteTheWholeTextEncodedAtOnce) {
+    struct Encoding {
+        const char* name;
+        bool utf8;
+        int codePage;
+    };
+    const Encoding kEncodings[] = {
+        {"UTF-8", true, 932},    {"CP932", false, 932},   {"ANSI UTF-8", false, 65001},
+        {"ASCII", false, 20127}, {"CP1252", false, 1252},
+    };
+    std::mt19937 rng(11);
+    for (const Encoding& e : kEncodings) {
+        SCOPED_TRACE(e.name);
+        PinnedCodePage pinned(e.codePage);
+        for (int round = 0; round < 3; ++round) {
+            d.StopExchange();
+            d.MojiCode = e.utf8;
+            Lines entries;
+            for (int k = 0; k < 20000; ++k)
+                entries.push_back(RandomText(rng, 40));
+            Append(d, entries);
+            const std::string saved = Save(), expected = WholeTextEncoded(entries, e.utf8);
+            const auto differ =
+                std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(saved == expected)
+                << "first difference at byte " << differ.first - saved.begin() << " of "
+                << saved.size() << " (expected " << expected.size() << ")";
+        }
+    }
+}
+
 // ---- Failures -------------------------------------------------------------------------------
 
-TEST_F(WriterTest, WriteFailingMidwayLeavesNoFile) {
+// The folder holds only these entries: no temporary file was left.
+void ExpectOnlyEntries(const TempDir& dir, const std::vector<std::string>& names) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names);
+}
+
+TEST_F(WriterTest, WriteFailingMidwayLeavesTheFileAsTheHostWroteIt) {
     RunClearingJob(d);
     for (bool existedBefore : {false, true}) {
         SCOPED_TRACE(existedBefore ? "file existed" : "new file");
         if (existedBefore) dir.write("JWC_TEMP.TXT", "host's drawing\r\n");
         platform::testing::FailWritesAfter(100);
         EXPECT_FALSE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
-        EXPECT_FALSE(Exists("JWC_TEMP.TXT"));
+        EXPECT_EQ(Exists("JWC_TEMP.TXT"), existedBefore);
+        if (existedBefore) {
+            EXPECT_EQ(dir.read("JWC_TEMP.TXT"), "host's drawing\r\n");
+        }
+        ExpectOnlyEntries(dir, existedBefore ? std::vector<std::string>{"JWC_TEMP.TXT"}
+                                             : std::vector<std::string>{});
         EXPECT_EQ(d.t_MemN, 546);
     }
 }

@@ -2,7 +2,7 @@
 // file that cannot be read or written, a folder in its place, a full medium, a missing or
 // read-only folder. Whatever fails, the window shows its lists; when OK cannot be carried out it
 // says so, and closes once the user gives up; the host's file is left untouched, replaced whole
-// by the clearing job, or absent; never partial.
+// by the clearing job, or absent; never partial, and no temporary file beside it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,8 +23,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -42,7 +45,7 @@ constexpr char kPosition[] = "120\r\n130\r\n";
 enum class Exchange {
     Untouched,    // byte for byte the host's drawing
     ClearingJob,  // the 546 lines of the clearing job, whole
-    Absent,       // no file: a failed write removed it, or none was ever there
+    Absent,       // no file: none was ever there
     Folder,       // the folder named like the file, still there
 };
 // What a run leaves of the window position file, which held kPosition before.
@@ -70,12 +73,18 @@ struct PinnedCodePage {
 
 class FaultRun;
 
+// Where the window runs.
+enum class Process {
+    Same,          // in the test's own process
+    Unprivileged,  // as an ordinary user, whose permissions count (the superuser bypasses them)
+    SmallFiles,    // where the system refuses to let a file grow beyond 1000 bytes
+};
+
 struct FaultCase {
     const char* name;
     // Makes the fault; false when it cannot be made on this platform.
     bool (*prepare)(FaultRun&);
-    // The run goes through an ordinary user's permissions (the superuser bypasses them).
-    bool unprivileged;
+    Process process;
     bool namesRead;
     bool pressOk;
     bool asked;  // the clearing job could not be written and the user was asked about it
@@ -150,6 +159,15 @@ class FaultRun : public ::testing::TestWithParam<FaultCase> {
         }
     }
 
+    // Nothing but the two files stays in the tool's folder: no temporary file of a save.
+    void CheckNoOtherFile() const {
+        if (!fs::is_directory(Folder())) return;
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            const fs::path name = entry.path().filename();
+            EXPECT_TRUE(name == "JWC_TEMP.TXT" || name == "lumo.dat") << name;
+        }
+    }
+
     void CheckPosition(Position expected) const {
         switch (expected) {
             case Position::Whole:
@@ -164,25 +182,35 @@ class FaultRun : public ::testing::TestWithParam<FaultCase> {
         }
     }
 
-    // The run as an ordinary user. The superuser reads and writes every file whatever its
-    // permissions, so as root the run goes to a child process under the "nobody" account.
-    void RunUnprivileged(const FaultCase& c) {
+    // The run where the case says. The superuser reads and writes every file whatever its
+    // permissions, so as root an unprivileged run goes to a child process under the "nobody"
+    // account; a limit on the size of files goes to a child process as well.
+    void Run(const FaultCase& c) {
 #ifdef _WIN32
         RunWindow(c);
 #else
-        if (geteuid() != 0) {
+        if (c.process == Process::Same || (c.process == Process::Unprivileged && geteuid() != 0)) {
             RunWindow(c);
             return;
         }
         EXPECT_EXIT(
             {
-                if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(3);
+                if (!EnterChild(c.process)) std::_Exit(3);
                 RunWindow(c);
                 std::exit(::testing::Test::HasFailure() ? 1 : 0);
             },
             ::testing::ExitedWithCode(0), "");
 #endif
     }
+
+#ifndef _WIN32
+    static bool EnterChild(Process process) {
+        if (process == Process::Unprivileged) return setgid(65534) == 0 && setuid(65534) == 0;
+        // A write beyond the limit fails with EFBIG instead of ending the process by SIGXFSZ.
+        const rlimit small{1000, 1000};
+        return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+#endif
 
     PinnedCodePage codePage_;
     const std::string drawing_ = platform::EncodeAnsi(kDrawing);
@@ -256,10 +284,16 @@ bool ReadOnlyExchangeFile(FaultRun& run) {
 bool ReadOnlyFolder(FaultRun&) {
     return false;
 }
-bool ExchangeFileOnAFullDevice(FaultRun&) {
+bool WritableFileInReadOnlyFolder(FaultRun&) {
+    return false;
+}
+bool ExchangeFileLinkedToAFullDevice(FaultRun&) {
     return false;
 }
 bool PositionFileOnAFullDevice(FaultRun&) {
+    return false;
+}
+bool FileSizeLimit(FaultRun&) {
     return false;
 }
 
@@ -294,6 +328,12 @@ bool ReadOnlyFolder(FaultRun& run) {
            SetMode(run.PositionFile(), 0444);
 }
 
+// The files can be written, but nothing can be created beside them.
+bool WritableFileInReadOnlyFolder(FaultRun& run) {
+    return SetMode(run.Folder(), 0555) && SetMode(run.ExchangeFile(), 0666) &&
+           SetMode(run.PositionFile(), 0666);
+}
+
 // /dev/full answers every write with "no space left on device", as a full medium does.
 bool LinkToFullDevice(const fs::path& file) {
     std::error_code ec;
@@ -301,51 +341,63 @@ bool LinkToFullDevice(const fs::path& file) {
     fs::create_symlink("/dev/full", file, ec);
     return !ec && fs::exists("/dev/full");
 }
-bool ExchangeFileOnAFullDevice(FaultRun& run) {
+bool ExchangeFileLinkedToAFullDevice(FaultRun& run) {
     return LinkToFullDevice(run.ExchangeFile());
 }
 bool PositionFileOnAFullDevice(FaultRun& run) {
     return LinkToFullDevice(run.PositionFile());
 }
 
+// The clearing job (about 3.5 kB) cannot be written whole, the position file (16 bytes) can.
+bool FileSizeLimit(FaultRun&) {
+    return true;
+}
+
 #endif
 
 // A file that cannot even be opened for writing was never changed: it stays the host's own.
 constexpr Exchange kUnwritableFileInWritableFolder = Exchange::Untouched;
+// A save that fails midway removes its temporary file: the host's drawing was never touched.
+constexpr Exchange kSaveFailedMidway = Exchange::Untouched;
+
+constexpr Process kSame = Process::Same;
+constexpr Process kNobody = Process::Unprivileged;
+constexpr Process kSmall = Process::SmallFiles;
 
 // clang-format off
 const FaultCase kFaultCases[] = {
-    // name                                 prepare                          unpriv names  OK     asked  exchange                        position
-    {"Undisturbed",                         NoFault,                         false, true,  true,  false, Exchange::ClearingJob,          Position::Whole},
-    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,  false, false, true,  true,  Exchange::Folder,               Position::Whole},
-    {"UnreadableExchangeFile",              UnreadableExchangeFile,          true,  false, true,  true,  kUnwritableFileInWritableFolder, Position::Whole},
-    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,          true,  false, false, false, Exchange::Untouched,            Position::Whole},
-    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,     false, false, true,  true,  Exchange::Untouched,            Position::Whole},
-    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,  false, false, true,  true,  Exchange::Untouched,            Position::Whole},
-    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,            true,  true,  true,  true,  Exchange::Untouched,            Position::Whole},
-    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,    false, true,  true,  true,  Exchange::Absent,               Position::Whole},
-    {"FullMediumForBothFiles",              FullMediumForBothFiles,          false, true,  true,  true,  Exchange::Absent,               Position::Absent},
-    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,          false, true,  false, false, Exchange::Untouched,            Position::Absent},
-    // The failed write removes the link to the full device; the next try writes a file of its own.
-    {"ExchangeFileOnAFullDevice",           ExchangeFileOnAFullDevice,       false, false, true,  false, Exchange::ClearingJob,          Position::Whole},
-    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,       false, true,  true,  false, Exchange::ClearingJob,          Position::Absent},
-    {"MissingFolder",                       MissingFolder,                   false, false, true,  true,  Exchange::Absent,               Position::Absent},
-    {"ReadOnlyFolder",                      ReadOnlyFolder,                  true,  true,  true,  true,  Exchange::Untouched,            Position::Untouched},
+    // name                                 prepare                          process  names  OK     asked  exchange                        position
+    {"Undisturbed",                         NoFault,                         kSame,   true,  true,  false, Exchange::ClearingJob,          Position::Whole},
+    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,  kSame,   false, true,  true,  Exchange::Folder,               Position::Whole},
+    {"UnreadableExchangeFile",              UnreadableExchangeFile,          kNobody, false, true,  true,  kUnwritableFileInWritableFolder, Position::Whole},
+    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,          kNobody, false, false, false, Exchange::Untouched,            Position::Whole},
+    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,     kSame,   false, true,  true,  Exchange::Untouched,            Position::Whole},
+    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,  kSame,   false, true,  true,  Exchange::Untouched,            Position::Whole},
+    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,            kNobody, true,  true,  true,  Exchange::Untouched,            Position::Whole},
+    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,    kSame,   true,  true,  true,  kSaveFailedMidway,              Position::Whole},
+    {"FullMediumForBothFiles",              FullMediumForBothFiles,          kSame,   true,  true,  true,  kSaveFailedMidway,              Position::Absent},
+    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,          kSame,   true,  false, false, Exchange::Untouched,            Position::Absent},
+    {"FileSizeLimit",                       FileSizeLimit,                   kSmall,  true,  true,  true,  kSaveFailedMidway,              Position::Whole},
+    // The answer replaces the link itself; nothing is written to the device.
+    {"ExchangeFileLinkedToAFullDevice",     ExchangeFileLinkedToAFullDevice, kSame,   false, true,  false, Exchange::ClearingJob,          Position::Whole},
+    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,       kSame,   true,  true,  false, Exchange::ClearingJob,          Position::Absent},
+    {"MissingFolder",                       MissingFolder,                   kSame,   false, true,  true,  Exchange::Absent,               Position::Absent},
+    {"ReadOnlyFolder",                      ReadOnlyFolder,                  kNobody, true,  true,  true,  Exchange::Untouched,            Position::Untouched},
+    // No temporary file can be made beside the drawing, so it stays; the position file is
+    // written in place.
+    {"WritableFileInReadOnlyFolder",        WritableFileInReadOnlyFolder,    kNobody, true,  true,  true,  Exchange::Untouched,            Position::Whole},
 };
 // clang-format on
 
 TEST_P(FaultRun, WindowClosesAndTheFilesAreWholeOrAbsent) {
     const FaultCase& c = GetParam();
     if (!c.prepare(*this)) GTEST_SKIP() << "this fault cannot be made on this platform";
-    if (c.unprivileged) {
-        RunUnprivileged(c);
-    } else {
-        RunWindow(c);
-    }
+    Run(c);
     for (const auto& release : releases_)
         release();
     CheckExchange(c.exchange);
     CheckPosition(c.position);
+    CheckNoOtherFile();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaultCases), CaseName{});

@@ -27,6 +27,14 @@ std::u16string MyFloatToStr(double value);
 void MyAppendFloat(std::u16string& out, double value);
 // Appends the text of MyIntToStr(value) to out without a temporary string.
 void MyAppendInt(std::u16string& out, int value);
+// The most code units MyFloatToStr and MyIntToStr write ("-1.23456789012345E-308",
+// "-2147483648").
+inline constexpr std::size_t kMyFloatMaxChars = 24;
+inline constexpr std::size_t kMyIntMaxChars = 12;
+// Write the text of MyFloatToStr(value) or MyIntToStr(value) from out on, where there is room for
+// kMyFloatMaxChars or kMyIntMaxChars code units; answer the end of what they wrote.
+char16_t* MyFormatFloat(double value, char16_t* out);
+char16_t* MyFormatInt(int value, char16_t* out);
 
 double MyDistance(double x1, double y1, double x2, double y2);
 

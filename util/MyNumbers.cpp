@@ -1,11 +1,13 @@
 // Conversions between text and numbers. The parsers check the whole text against their grammar
 // and answer 0 for anything else; the number text never depends on the locale.
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "util/MyFunc.h"
@@ -166,9 +168,11 @@ double ParseFloatAscii(const char* first, const char* last) {
     return error == std::errc() && end == last ? value : 0;
 }
 
-void AppendAscii(std::u16string& out, const char* first, const char* last) {
+// Writes the ASCII characters from first to last as code units from out on; answers the end.
+char16_t* WidenAscii(const char* first, const char* last, char16_t* out) {
     for (const char* p = first; p != last; ++p)
-        out += static_cast<char16_t>(*p);
+        *out++ = static_cast<char16_t>(*p);
+    return out;
 }
 
 constexpr std::size_t kNarrowBuffer = 64;
@@ -193,52 +197,95 @@ std::optional<std::string_view> NarrowAscii(std::u16string_view text, char (&buf
 // The significant digits of a finite positive value rounded to 15 of them, trailing zeros
 // dropped, and its decimal exponent e in the form 0.d1d2... x 10^e.
 struct DecimalDigits {
-    char digits[16];
-    int count;
-    int exponent;
+    char digits[17];
+    int count = 0;
+    int exponent = 0;
 };
 
-DecimalDigits ToDecimalDigits(double value) {
-    char text[32];  // d.dddddddddddddde-ddd
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
-    DecimalDigits d{};
+// Reads the digits and the exponent of to_chars' scientific form d.ddde+XX; trailing zeros of
+// the digits are dropped.
+DecimalDigits FromScientific(const char* text, const char* end) {
+    DecimalDigits d;
     const char* p = text;
-    for (; p != result.ptr && *p != 'e'; ++p) {
+    for (; p != end && *p != 'e'; ++p) {
         if (*p != '.') d.digits[d.count++] = *p;
     }
     while (d.count > 1 && d.digits[d.count - 1] == '0')
         --d.count;
     int exponent = 0;
-    std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), result.ptr, exponent);
+    std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), end, exponent);
     d.exponent = exponent + 1;
     return d;
 }
 
-void AppendFixed(std::u16string& out, const DecimalDigits& d) {
-    if (d.exponent <= 0) {
-        out += u"0.";
-        out.append(static_cast<std::size_t>(-d.exponent), u'0');
-        AppendAscii(out, d.digits, d.digits + d.count);
-        return;
-    }
-    const int whole = d.exponent < d.count ? d.exponent : d.count;
-    AppendAscii(out, d.digits, d.digits + whole);
-    out.append(static_cast<std::size_t>(d.exponent - whole), u'0');
-    if (d.count > d.exponent) {
-        out += u'.';
-        AppendAscii(out, d.digits + d.exponent, d.digits + d.count);
-    }
+// The digits of value when a decimal of at most 15 significant digits reads back as value, as
+// values read from a drawing or typed do: those are then its digits rounded to 15, for a decimal
+// of at most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
+// d = 14 - e for a value of the decade 10^e, such a decimal is the integer nearest value x 10^d
+// over 10^d; both are exact doubles, so one correctly rounded division tells whether it reads
+// back as value. Values from 1e-8 to below 1e15; nothing for others or when the test fails.
+std::optional<DecimalDigits> ShortDecimal(double value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kDecadeEnds[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
+                                             1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                             1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!(value >= 1e-8 && value < 1e15)) return std::nullopt;
+    // The decade from the binary exponent, which can be one too low. Where the bound is itself
+    // rounded the decade may still be off by one next to it; the integer then has the wrong
+    // number of digits or does not read back, and the value goes the exact way.
+    int decade = static_cast<int>(std::floor(std::ilogb(value) * 0.30102999566398120));
+    if (decade >= -8 && decade <= 14 && value >= kDecadeEnds[decade + 8]) ++decade;
+    const int d = 14 - decade;
+    if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
+    const double whole = std::nearbyint(value * kPowersOfTen[d]);
+    if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
+    char text[20];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(whole)).ptr;
+    DecimalDigits digits;
+    digits.count = static_cast<int>(end - text);
+    std::copy(text, end, digits.digits);
+    digits.exponent = digits.count - d;
+    while (digits.count > 1 && digits.digits[digits.count - 1] == '0')
+        --digits.count;
+    return digits;
 }
 
-void AppendScientific(std::u16string& out, const DecimalDigits& d) {
-    out += static_cast<char16_t>(d.digits[0]);
-    if (d.count > 1) {
-        out += u'.';
-        AppendAscii(out, d.digits + 1, d.digits + d.count);
+// The digits rounded exactly to 15 significant ones.
+DecimalDigits ToDecimalDigits(double value) {
+    if (const std::optional<DecimalDigits> digits = ShortDecimal(value)) return *digits;
+    char text[32];  // d.dddddddddddddde-ddd
+    const auto rounded =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    return FromScientific(text, rounded.ptr);
+}
+
+char16_t* WriteFixed(const DecimalDigits& d, char16_t* out) {
+    if (d.exponent <= 0) {
+        *out++ = u'0';
+        *out++ = u'.';
+        out = std::fill_n(out, -d.exponent, u'0');
+        return WidenAscii(d.digits, d.digits + d.count, out);
     }
-    out += u'E';
-    MyAppendInt(out, d.exponent - 1);
+    const int whole = d.exponent < d.count ? d.exponent : d.count;
+    out = WidenAscii(d.digits, d.digits + whole, out);
+    out = std::fill_n(out, d.exponent - whole, u'0');
+    if (d.count > d.exponent) {
+        *out++ = u'.';
+        out = WidenAscii(d.digits + d.exponent, d.digits + d.count, out);
+    }
+    return out;
+}
+
+char16_t* WriteScientific(const DecimalDigits& d, char16_t* out) {
+    *out++ = static_cast<char16_t>(d.digits[0]);
+    if (d.count > 1) {
+        *out++ = u'.';
+        out = WidenAscii(d.digits + 1, d.digits + d.count, out);
+    }
+    *out++ = u'E';
+    return MyFormatInt(d.exponent - 1, out);
 }
 
 }  // namespace
@@ -271,9 +318,14 @@ std::u16string MyIntToStr(int value) {
 }
 
 void MyAppendInt(std::u16string& out, int value) {
-    char text[12];
+    char16_t text[kMyIntMaxChars];
+    out.append(text, MyFormatInt(value, text));
+}
+
+char16_t* MyFormatInt(int value, char16_t* out) {
+    char text[kMyIntMaxChars];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    AppendAscii(out, text, result.ptr);
+    return WidenAscii(text, result.ptr, out);
 }
 
 double MyStrToFloat(std::string_view text) {
@@ -297,23 +349,18 @@ std::u16string MyFloatToStr(double value) {
 }
 
 void MyAppendFloat(std::u16string& out, double value) {
-    if (std::isnan(value)) {
-        out += u"NAN";
-        return;
-    }
-    if (value < 0) out += u'-';  // not for -0.0, which is written as 0
-    if (std::isinf(value)) {
-        out += u"INF";
-        return;
-    }
+    char16_t text[kMyFloatMaxChars];
+    out.append(text, MyFormatFloat(value, text));
+}
+
+char16_t* MyFormatFloat(double value, char16_t* out) {
+    if (std::isnan(value)) return std::copy_n(u"NAN", 3, out);
+    if (value < 0) *out++ = u'-';  // not for -0.0, which is written as 0
+    if (std::isinf(value)) return std::copy_n(u"INF", 3, out);
     if (value == 0) {
-        out += u'0';
-        return;
+        *out++ = u'0';
+        return out;
     }
     const DecimalDigits d = ToDecimalDigits(std::fabs(value));
-    if (d.exponent >= -3 && d.exponent <= 15) {
-        AppendFixed(out, d);
-    } else {
-        AppendScientific(out, d);
-    }
+    return d.exponent >= -3 && d.exponent <= 15 ? WriteFixed(d, out) : WriteScientific(d, out);
 }

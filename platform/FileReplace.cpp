@@ -1,0 +1,107 @@
+// Replacing a file whole: the new content goes into a temporary file beside it, which takes the
+// file's place in one step once all of it is written and on the medium. Whoever reads the file
+// meanwhile, or after the writing process was killed, finds the old file or the whole new one.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+
+#include "platform/Platform.h"
+#include "platform/PlatformDetail.h"
+
+namespace platform {
+namespace {
+
+// A name for the temporary file: the file's own name with a random part and ".tmp" after it, so
+// that it lies in the same folder (a rename never crosses file systems) and shows whose it is.
+std::u16string TemporaryName(const std::u16string& path, std::uint32_t random) {
+    std::u16string name = path + u".~";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        name += u"0123456789abcdef"[(random >> shift) & 0xF];
+    return name + u".tmp";
+}
+
+// A different number at every call, in this process and in others: the clock, a count and where
+// this process keeps its stack, mixed (splitmix64). A name taken anyway is only tried again.
+std::uint32_t NameSalt() {
+    static std::atomic<std::uint64_t> calls{0};
+    const int local = 0;
+    std::uint64_t x =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (calls++ << 48) ^ reinterpret_cast<std::uintptr_t>(&local);
+    x += 0x9E3779B97F4A7C15u;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<std::uint32_t>(x ^ (x >> 31));
+}
+
+// Creates a temporary file beside path; nothing when none could be created.
+std::optional<std::u16string> CreateTemporary(const std::u16string& path,
+                                              const detail::ReplaceTarget& target,
+                                              detail::NewFile& file) {
+    constexpr int kAttempts = 100;  // names already taken, by a leftover or by someone else
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::u16string name = TemporaryName(path, NameSalt());
+        switch (file.Create(name, target.permissions)) {
+            case detail::NewFile::Created::Yes:
+                return name;
+            case detail::NewFile::Created::NameTaken:
+                continue;
+            case detail::NewFile::Created::Failed:
+                return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The writer that fill writes through: it stops at the first failed write, and the
+// write-failure seam of the tests stands in front of the file.
+class TemporaryWriter final : public FileWriter {
+  public:
+    TemporaryWriter(detail::NewFile& file, std::int64_t limit) : file_(file), limit_(limit) {}
+
+    bool Write(std::string_view bytes) override {
+        if (!ok_) return false;
+        if (limit_ >= 0 && static_cast<std::uint64_t>(written_) + bytes.size() >
+                               static_cast<std::uint64_t>(limit_)) {
+            file_.Write(bytes.substr(0, static_cast<std::size_t>(limit_ - written_)));
+            ok_ = false;
+            return false;
+        }
+        ok_ = file_.Write(bytes);
+        written_ += static_cast<std::int64_t>(bytes.size());
+        return ok_;
+    }
+
+    bool ok() const { return ok_; }
+
+  private:
+    detail::NewFile& file_;
+    std::int64_t limit_;
+    std::int64_t written_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileWriter&)>& fill) {
+    if (detail::TakeRefusedWrite()) return false;
+    const detail::ReplaceTarget target = detail::InspectReplaceTarget(path);
+    if (target.kind == detail::ReplaceTarget::Kind::Refused) return false;
+    detail::NewFile file;
+    const std::optional<std::u16string> temporary = CreateTemporary(path, target, file);
+    if (!temporary) return false;
+    TemporaryWriter writer(file, detail::WriteLimit());
+    bool filled = false;
+    try {
+        filled = fill(writer) && writer.ok();
+    } catch (const std::exception&) {
+        // Memory ran out while the content was made: a failed save like any other.
+    }
+    if (filled && file.FlushAndClose() && detail::MoveReplacing(*temporary, path)) return true;
+    file.Close();
+    DeleteFile(*temporary);
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+// The way out of the platform layer: encoders that take text in pieces, and replacing a file
+// whole through a temporary file beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "support/PinnedCodePage.h"
+#include "support/RandomText.h"
+#include "support/TempDir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// text cut at random places, never between the halves of a surrogate pair.
+std::vector<std::u16string_view> RandomPieces(std::u16string_view text, std::mt19937& rng) {
+    std::vector<std::u16string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (rng() % 4 != 0 || (IsHigh(text[i - 1]) && IsLow(text[i]))) continue;
+        pieces.push_back(text.substr(start, i - start));
+        start = i;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
+    struct Encoding {
+        const char* name;
+        bool utf8;
+        int codePage;
+    };
+    const Encoding kEncodings[] = {
+        {"UTF-8", true, 932},    {"CP932", false, 932},   {"ANSI UTF-8", false, 65001},
+        {"CP1252", false, 1252}, {"ASCII", false, 20127},
+    };
+    std::mt19937 rng(5);
+    for (const Encoding& e : kEncodings) {
+        SCOPED_TRACE(e.name);
+        const PinnedCodePage pinned(e.codePage);
+        platform::TextEncoder encoder(e.utf8);
+        for (int round = 0; round < 300; ++round) {
+            const std::u16string text = RandomText(rng, 200);
+            std::string bytes;
+            for (const std::u16string_view piece : RandomPieces(text, rng))
+                encoder.Append(piece, bytes);
+            EXPECT_EQ(bytes, e.utf8 ? platform::EncodeUtf8(text) : platform::EncodeAnsi(text));
+        }
+    }
+}
+
+// ---- Replacing a file whole -----------------------------------------------------------------
+
+// What fill does with the writer.
+enum class Fill {
+    Whole,       // writes the new content in pieces and answers true
+    GivesUp,     // writes a part, then answers false
+    Throws,      // writes a part, then runs out of memory
+    WriteFails,  // the medium takes only a part (the write-failure seam)
+};
+
+class ReplaceTest : public ::testing::Test {
+  protected:
+    ~ReplaceTest() override { platform::testing::FailWritesAfter(-1); }
+
+    bool Replace(const std::u16string& path, Fill how) {
+        filled_ = false;
+        if (how == Fill::WriteFails) platform::testing::FailWritesAfter(5);
+        const bool replaced = platform::ReplaceFileWhole(path, [&](platform::FileWriter& out) {
+            filled_ = true;
+            const bool first = out.Write("new ");
+            if (how == Fill::GivesUp) return false;
+            if (how == Fill::Throws) throw std::bad_alloc();
+            return first && out.Write("content");
+        });
+        platform::testing::FailWritesAfter(-1);
+        return replaced;
+    }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir;
+    bool filled_ = false;
+};
+
+TEST_F(ReplaceTest, ReplacedWholeOrLeftAsItWas) {
+    for (const bool existed : {false, true}) {
+        for (const Fill how : {Fill::Whole, Fill::GivesUp, Fill::Throws, Fill::WriteFails}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "existed " << existed << ", fill " << static_cast<int>(how));
+            fs::remove(dir.path() / "f.txt");
+            if (existed) dir.write("f.txt", "old");
+            const bool replaced = Replace(dir.file("f.txt"), how);
+            EXPECT_EQ(replaced, how == Fill::Whole);
+            EXPECT_TRUE(filled_);
+            if (replaced) {
+                EXPECT_EQ(dir.read("f.txt"), "new content");
+            } else {
+                EXPECT_EQ(fs::exists(dir.path() / "f.txt"), existed);
+                EXPECT_EQ(dir.read("f.txt"), existed ? "old" : "");
+            }
+            EXPECT_EQ(Entries(), (replaced || existed ? std::vector<std::string>{"f.txt"}
+                                                      : std::vector<std::string>{}));
+        }
+    }
+}
+
+TEST_F(ReplaceTest, FolderOfThatNameIsLeftAlone) {
+    fs::create_directory(dir.path() / "f.txt");
+    EXPECT_FALSE(Replace(dir.file("f.txt"), Fill::Whole));
+    EXPECT_FALSE(filled_);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "f.txt"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"f.txt"});
+}
+
+TEST_F(ReplaceTest, MissingFolderCreatesNothing) {
+    EXPECT_FALSE(Replace(dir.file("missing/f.txt"), Fill::Whole));
+    EXPECT_TRUE(Entries().empty());
+}
+
+// A killed save leaves its temporary file behind; the next save takes a name of its own and
+// leaves the leftover as it is (another process might still be writing it).
+TEST_F(ReplaceTest, LeftoverTemporaryFilesDoNotDisturbTheNextSave) {
+    dir.write("f.txt", "old");
+    const std::vector<std::string> leftovers = {"f.txt.~00000000.tmp", "f.txt.~ffffffff.tmp"};
+    for (const std::string& name : leftovers)
+        dir.write(name, "part of a killed save");
+    EXPECT_TRUE(Replace(dir.file("f.txt"), Fill::Whole));
+    EXPECT_EQ(dir.read("f.txt"), "new content");
+    for (const std::string& name : leftovers)
+        EXPECT_EQ(dir.read(name), "part of a killed save");
+    EXPECT_EQ(Entries().size(), 3u);
+}
+
+#ifdef _WIN32
+
+TEST_F(ReplaceTest, ReadOnlyFileIsLeftAlone) {
+    const std::u16string path = dir.write("f.txt", "old");
+    const std::wstring name(path.begin(), path.end());
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Wine run by the superuser marks a file read-only but still lets it be written.
+    const HANDLE writer = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (writer != INVALID_HANDLE_VALUE) {
+        CloseHandle(writer);
+        SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "a read-only file can be written here";
+    }
+    EXPECT_FALSE(Replace(path, Fill::Whole));
+    EXPECT_FALSE(filled_);
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(dir.read("f.txt"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"f.txt"});
+}
+
+#else
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// The new file takes the permissions of the one it replaces, whatever the umask lets through.
+TEST_F(ReplaceTest, ReplacementKeepsThePermissions) {
+    for (const mode_t mode : {0600, 0640, 0664, 0444}) {
+        SCOPED_TRACE(mode);
+        fs::remove(dir.path() / "f.txt");
+        dir.write("f.txt", "old");
+        ASSERT_EQ(chmod((dir.path() / "f.txt").c_str(), mode), 0);
+        // The superuser may write a read-only file; others leave it alone.
+        if ((mode & 0200) == 0 && geteuid() != 0) continue;
+        EXPECT_TRUE(Replace(dir.file("f.txt"), Fill::Whole));
+        EXPECT_EQ(ModeOf(dir.path() / "f.txt"), mode);
+    }
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,153 @@
+// MyFloatToStr against the way it was written before its fast path: every double rounded exactly
+// to 15 significant digits by std::to_chars, then laid out in the general format. Millions of
+// values of every kind must give the same text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "util/MyFunc.h"
+
+namespace {
+
+// ---- The oracle: the general format from exactly rounded digits -----------------------------
+
+struct Digits {
+    std::string digits;  // 1 to 15 significant digits, no trailing zero
+    int exponent;        // the value is 0.digits x 10^exponent
+};
+
+Digits RoundedTo15(double value) {
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr;
+    const std::string s(text, end);
+    const std::size_t e = s.find('e');
+    Digits d{s.substr(0, 1) + s.substr(2, e - 2), std::stoi(s.substr(e + 1)) + 1};
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+std::u16string Widen(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+std::u16string OracleFloatToStr(double value) {
+    if (std::isnan(value)) return u"NAN";
+    std::u16string out;
+    if (value < 0) out += u'-';
+    if (std::isinf(value)) return out += u"INF";
+    if (value == 0) return u"0";
+    const Digits d = RoundedTo15(std::fabs(value));
+    const int count = static_cast<int>(d.digits.size());
+    if (d.exponent < -3 || d.exponent > 15) {
+        out += Widen(d.digits.substr(0, 1));
+        if (count > 1) {
+            out += u'.';
+            out += Widen(d.digits.substr(1));
+        }
+        out += u'E';
+        return out += Widen(std::to_string(d.exponent - 1));
+    }
+    if (d.exponent <= 0) {
+        out += u"0.";
+        out.append(static_cast<std::size_t>(-d.exponent), u'0');
+        return out += Widen(d.digits);
+    }
+    const int whole = std::min(d.exponent, count);
+    out += Widen(d.digits.substr(0, static_cast<std::size_t>(whole)));
+    out.append(static_cast<std::size_t>(d.exponent - whole), u'0');
+    if (count > d.exponent) {
+        out += u'.';
+        out += Widen(d.digits.substr(static_cast<std::size_t>(d.exponent)));
+    }
+    return out;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+// The edges: zeros, the ends of the normal and subnormal ranges, the boundaries of the fixed
+// format and values that round up to the next power of ten at 15 digits, with their neighbours.
+std::vector<double> EdgeValues() {
+    using limits = std::numeric_limits<double>;
+    std::vector<double> edges = {
+        0.0,
+        -0.0,
+        limits::min(),
+        limits::denorm_min(),
+        limits::max(),
+        limits::infinity(),
+        limits::quiet_NaN(),
+        1e15,
+        1e-4,
+        1e-5,
+        999999999999999.0,
+        999999999999999.5,
+        9.999999999999995e14,
+        0.00099999999999999995,
+        123456789012345.6,
+        0.1,
+        1.0 / 3,
+        2.0 / 3,
+        5e-324,
+        2.2250738585072009e-308,
+    };
+    for (int e = -330; e <= 310; ++e)
+        edges.push_back(std::pow(10.0, e));
+    const std::size_t n = edges.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        edges.push_back(std::nextafter(edges[k], 0.0));
+        edges.push_back(std::nextafter(edges[k], limits::infinity()));
+    }
+    return edges;
+}
+
+TEST(FloatTextTest, SameTextAsExactRoundingToFifteenDigits) {
+    std::vector<double> values = EdgeValues();
+    std::mt19937_64 rng(2024);
+    std::uniform_int_distribution<int> digitCount(1, 17), exponent(-25, 25);
+    for (int k = 0; k < 400000; ++k) {
+        // Any bit pattern: every exponent, subnormals, NaN and the infinities.
+        values.push_back(std::bit_cast<double>(rng()));
+        // Decimals as a drawing holds them: up to 17 digits at a moderate scale.
+        const std::uint64_t mantissa =
+            rng() % static_cast<std::uint64_t>(std::pow(10.0, digitCount(rng)));
+        const double decimal = static_cast<double>(mantissa) * std::pow(10.0, exponent(rng));
+        values.push_back(rng() % 2 ? decimal : -decimal);
+        // Values computed from others, with digits to the last place.
+        values.push_back(decimal * 1.1 / 3.7);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(rng() >> 14)) / 2);
+    }
+    int failures = 0;
+    for (const double v : values) {
+        const std::u16string expected = OracleFloatToStr(v);
+        if (MyFloatToStr(v) == expected) continue;
+        ADD_FAILURE() << "value with bits " << std::hex << std::bit_cast<std::uint64_t>(v);
+        if (++failures == 10) break;
+    }
+}
+
+// The text appended and the text written into a buffer are the text of MyFloatToStr.
+TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
+    for (const double v : EdgeValues()) {
+        const std::u16string text = MyFloatToStr(v);
+        std::u16string appended = u"x";
+        MyAppendFloat(appended, v);
+        char16_t buffer[kMyFloatMaxChars];
+        const std::u16string formatted(buffer, MyFormatFloat(v, buffer));
+        EXPECT_EQ(appended.substr(0, 1), u"x");
+        EXPECT_EQ(appended.substr(1), text);
+        EXPECT_EQ(formatted, text);
+        EXPECT_LE(formatted.size(), kMyFloatMaxChars);
+    }
+}
+
+}  // namespace
