@@ -75,8 +75,12 @@ for encoding in cp932 utf8; do
     [ "$duration" -lt 1000 ] || fail "the save takes too long to be killed within it: $duration ms"
     cp "$exchange" "$work/answer"
     cmp -s "$work/answer" "$work/drawing" && fail "the save wrote nothing"
-    kept=0 answered=0
-    for _ in $(seq "$kills"); do
+    kept=0 answered=0 inside=0 rounds=0
+    # At least the given number of kills, and more (up to five times as many) until one of them
+    # landed inside a save: the drawing stayed while a temporary file was being written.
+    while [ "$rounds" -lt "$kills" ] || { [ "$inside" -eq 0 ] && [ "$rounds" -lt $((kills * 5)) ]; }; do
+        rounds=$((rounds + 1))
+        before=$(find "$work/$encoding" -name 'JWC_TEMP.TXT.~*.tmp' | wc -l)
         cp "$work/drawing" "$exchange"
         rm -f "$exchange.saving"
         start_saver "$exchange"
@@ -87,6 +91,8 @@ for encoding in cp932 utf8; do
         wait "$saver_pid" 2>/dev/null || true
         if cmp -s "$exchange" "$work/drawing"; then
             kept=$((kept + 1))
+            after=$(find "$work/$encoding" -name 'JWC_TEMP.TXT.~*.tmp' | wc -l)
+            [ "$after" -gt "$before" ] && inside=$((inside + 1))
         elif cmp -s "$exchange" "$work/answer"; then
             answered=$((answered + 1))
         else
@@ -95,13 +101,12 @@ for encoding in cp932 utf8; do
     done
     rm -f "$exchange.saving" "$exchange.saved"
     leftovers=$(find "$work/$encoding" -name 'JWC_TEMP.TXT.~*.tmp' | wc -l)
-    # Killed in the middle at least once: the drawing stayed while a temporary file was written.
-    [ "$kept" -gt 0 ] && [ "$leftovers" -gt 0 ] || fail "$encoding: no kill landed inside a save"
+    [ "$inside" -gt 0 ] || fail "$encoding: no kill landed inside a save in $rounds kills"
     cp "$work/drawing" "$exchange"
     start_saver "$exchange"
     wait "$saver_pid" || fail "$encoding: the save among leftovers did not succeed"
     cmp -s "$exchange" "$work/answer" || fail "$encoding: the save among leftovers is not whole"
-    echo "$encoding: $kills kills in a save of $duration ms: drawing kept $kept, answer whole" \
-        "$answered, temporary files left by killed saves $leftovers"
+    echo "$encoding: $rounds kills in a save of $duration ms: drawing kept $kept ($inside while" \
+        "writing), answer whole $answered, temporary files left by killed saves $leftovers"
 done
 echo passed
