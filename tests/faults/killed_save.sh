@@ -72,7 +72,6 @@ for encoding in cp932 utf8; do
         duration=$(($(now_ms) - start + 1 < duration ? $(now_ms) - start + 1 : duration))
         wait "$saver_pid" || fail "the save did not succeed"
     done
-    [ "$duration" -lt 1000 ] || fail "the save takes too long to be killed within it: $duration ms"
     cp "$exchange" "$work/answer"
     cmp -s "$work/answer" "$work/drawing" && fail "the save wrote nothing"
     kept=0 answered=0 inside=0 rounds=0
@@ -86,7 +85,8 @@ for encoding in cp932 utf8; do
         start_saver "$exchange"
         wait_for "$exchange.saving"
         # Mostly inside the save, now and then about when it ends.
-        pause "$(printf '0.%03d' $((duration * 6 * RANDOM / 327680)))"
+        delay=$((duration * 6 * RANDOM / 327680))
+        pause "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
         kill -KILL "$saver_pid" 2>/dev/null || true
         wait "$saver_pid" 2>/dev/null || true
         if cmp -s "$exchange" "$work/drawing"; then
