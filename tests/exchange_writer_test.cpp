@@ -16,6 +16,7 @@
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
+#include "support/TestEncodings.h"
 #include "util/MyFunc.h"
 
 using A = TJGdataTestAccess;
@@ -326,17 +327,8 @@ std::string WholeTextEncoded(const Lines& entries, bool utf8) {
 
 // Buffers of random entries, several times the writer's block, written in every encoding.
 TEST_F(WriterTest, ByteForByteTheWholeTextEncodedAtOnce) {
-    struct Encoding {
-        const char* name;
-        bool utf8;
-        int codePage;
-    };
-    const Encoding kEncodings[] = {
-        {"UTF-8", true, 932},    {"CP932", false, 932},   {"ANSI UTF-8", false, 65001},
-        {"ASCII", false, 20127}, {"CP1252", false, 1252},
-    };
     std::mt19937 rng(11);
-    for (const Encoding& e : kEncodings) {
+    for (const TestEncoding& e : kTestEncodings) {
         SCOPED_TRACE(e.name);
         PinnedCodePage pinned(e.codePage);
         for (int round = 0; round < 3; ++round) {

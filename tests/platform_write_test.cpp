@@ -13,6 +13,7 @@
 #include "support/PinnedCodePage.h"
 #include "support/RandomText.h"
 #include "support/TempDir.h"
+#include "support/TestEncodings.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -46,17 +47,8 @@ std::vector<std::u16string_view> RandomPieces(std::u16string_view text, std::mt1
 }
 
 TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
-    struct Encoding {
-        const char* name;
-        bool utf8;
-        int codePage;
-    };
-    const Encoding kEncodings[] = {
-        {"UTF-8", true, 932},    {"CP932", false, 932},   {"ANSI UTF-8", false, 65001},
-        {"CP1252", false, 1252}, {"ASCII", false, 20127},
-    };
     std::mt19937 rng(5);
-    for (const Encoding& e : kEncodings) {
+    for (const TestEncoding& e : kTestEncodings) {
         SCOPED_TRACE(e.name);
         const PinnedCodePage pinned(e.codePage);
         platform::TextEncoder encoder(e.utf8);
