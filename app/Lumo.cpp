@@ -3,7 +3,7 @@
 
 #include "app/Program.h"
 #include "gui/win32/Win32Gui.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto application = gui::win32::MakeApplication();

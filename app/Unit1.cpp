@@ -6,8 +6,8 @@
 #include "app/Unit1Layout.h"
 #include "app/UnwrittenAnswer.h"
 #include "app/WindowReach.h"
-#include "platform/Platform.h"
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
 
 namespace {
 

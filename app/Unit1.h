@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/RetryingSave.h"
-#include "exchange/Exchange.h"
 #include "gui/Gui.h"
+#include "lumo/Exchange.h"
 
 class TForm1 {
   public:

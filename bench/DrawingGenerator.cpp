@@ -6,7 +6,7 @@
 #include <random>
 #include <string_view>
 
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace bench {
 namespace {

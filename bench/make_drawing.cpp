@@ -7,7 +7,8 @@
 #include <string>
 
 #include "DrawingGenerator.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 
 int main(int argc, char** argv) {
     const std::string encoding = argc == 4 ? argv[3] : "";

@@ -29,8 +29,9 @@
 
 #include "DrawingGenerator.h"
 #include "Usage.h"
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 
 extern char** environ;
 

@@ -22,8 +22,9 @@
 #include <string>
 
 #include "Usage.h"
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 
 namespace {
 

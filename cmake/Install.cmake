@@ -1,8 +1,8 @@
-# Installs the exchange library as a package for other tools: the public headers under include/
-# (so that "exchange/Exchange.h" is included the same way in this tree and from an installed
-# one), the three static libraries, the license under share/doc/lumo/, and a CMake package, so
-# that another project writes
-#   find_package(Lumo 1.1 REQUIRED)
+# Installs the exchange library as a package for other tools: include/ as it stands (the public
+# headers under include/lumo/) with the forwarding headers of 1.1's include paths, the three
+# static libraries lumo_exchange, lumo_util and lumo_platform, the license under
+# share/doc/lumo/, and a CMake package, so that another project writes
+#   find_package(Lumo 1.2 REQUIRED)
 #   target_link_libraries(tool PRIVATE Lumo::exchange)
 # and gets the libraries exchange needs with it.
 option(LUMO_INSTALL "Generate the install rules of the exchange library" ${PROJECT_IS_TOP_LEVEL})
@@ -15,13 +15,11 @@ include(CMakePackageConfigHelpers)
 
 set(lumo_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Lumo)
 
-install(TARGETS exchange lumo_util lumo_platform
+install(TARGETS lumo_exchange lumo_util lumo_platform
   EXPORT LumoTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The targets' install interface names include/ as the include folder.
-install(FILES exchange/Exchange.h exchange/Growth.h DESTINATION include/exchange)
-install(FILES util/MyFunc.h DESTINATION include/util)
-install(FILES platform/Platform.h DESTINATION include/platform)
+install(DIRECTORY include/ compat/include/ DESTINATION include)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lumo)
 
 install(EXPORT LumoTargets NAMESPACE Lumo:: DESTINATION ${lumo_package_dir})

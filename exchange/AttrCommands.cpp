@@ -7,7 +7,7 @@
 
 #include "exchange/AttrValues.h"
 #include "exchange/CommandText.h"
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace attr {
 

@@ -7,9 +7,11 @@
 
 #include "exchange/CommandBuffer.h"
 #include "exchange/CommandText.h"
-#include "exchange/Exchange.h"
 #include "exchange/Growth.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
+#include "platform/Memory.h"
+#include "platform/TextEncoder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace command {
 

@@ -2,9 +2,10 @@
 // of the attribute state, and the normalisation of colour and line-type numbers.
 #include <cstddef>
 
-#include "exchange/Exchange.h"
+#include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
-#include "util/MyFunc.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
 
 namespace {
 

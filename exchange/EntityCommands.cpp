@@ -9,7 +9,7 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/EntityRules.h"
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 using geometry::Point;
 

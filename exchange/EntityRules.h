@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exchange/Geometry.h"
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace rules {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace geometry {
 

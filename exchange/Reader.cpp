@@ -6,10 +6,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "exchange/Exchange.h"
+#include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
-#include "platform/Platform.h"
-#include "util/MyFunc.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
+#include "platform/LineReader.h"
+#include "platform/Memory.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "exchange/Exchange.h"
+#include "exchange/AddEntity.h"
 #include "exchange/Tokenizer.h"
+#include "lumo/Exchange.h"
 
 namespace {
 

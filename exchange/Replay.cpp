@@ -9,8 +9,8 @@
 
 #include "exchange/CommandBuffer.h"
 #include "exchange/EntityKinds.h"
-#include "exchange/Exchange.h"
-#include "util/MyFunc.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
 
 namespace {
 

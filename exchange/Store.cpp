@@ -4,10 +4,11 @@
 // to the command buffer, and no setter touches a force flag.
 #include <string>
 
+#include "exchange/AddEntity.h"
 #include "exchange/AttrValues.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/EntityRules.h"
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 using geometry::Point;
 

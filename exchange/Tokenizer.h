@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
+#include "platform/LineReader.h"
 
 // A line comes either as text (UTF-16) or in the bytes of an encoding that splits before it is
 // decoded (platform::ByteDecoder): its blanks, tabs, quotation marks, "=" and control characters

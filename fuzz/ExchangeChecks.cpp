@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "exchange/EntityKinds.h"
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 #include "tests/support/ReaderOracle.h"
 
 namespace exchange_checks {

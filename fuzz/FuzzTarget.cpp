@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "fuzz/ExchangeChecks.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 
 namespace {
 

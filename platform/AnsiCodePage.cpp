@@ -9,7 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
 
 namespace platform {

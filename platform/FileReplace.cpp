@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 
 namespace platform {

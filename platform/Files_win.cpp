@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 
 #undef DeleteFile  // <windows.h> maps the name to DeleteFileW

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Memory.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,8 @@
 // are faulted in as they are touched, as without it.
 #include <windows.h>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Memory.h"
 
 namespace platform {
 

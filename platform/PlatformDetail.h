@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/LineReader.h"
 
 namespace platform::detail {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 
 namespace platform {

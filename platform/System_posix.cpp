@@ -1,7 +1,7 @@
 // The executable's path and the Escape key on POSIX.
 #include <unistd.h>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 
 namespace platform {

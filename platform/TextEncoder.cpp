@@ -9,7 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/TextEncoder.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
 
 namespace platform {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
 #include "support/BufferLines.h"
 #include "support/TJGdataTestAccess.h"
-#include "util/MyFunc.h"
 
 using A = TJGdataTestAccess;
 using Lines = std::vector<std::u16string>;

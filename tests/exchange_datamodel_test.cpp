@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 #include "support/TJGdataTestAccess.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 #include "support/BufferLines.h"
 #include "support/PinnedCodePage.h"
 #include "support/TempDir.h"

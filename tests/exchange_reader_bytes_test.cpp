@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/PinnedCodePage.h"
 #include "support/ReaderOracle.h"
 #include "support/TempDir.h"

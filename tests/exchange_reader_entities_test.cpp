@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/Exchange.h"
 #include "exchange/Tokenizer.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 #include "support/PinnedCodePage.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"

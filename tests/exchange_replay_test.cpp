@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/BufferLines.h"
 #include "support/TJGdataTestAccess.h"
-#include "util/MyFunc.h"
 
 using A = TJGdataTestAccess;
 using Lines = std::vector<std::u16string>;

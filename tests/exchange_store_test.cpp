@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
-#include "util/MyFunc.h"
 
 using A = TJGdataTestAccess;
 

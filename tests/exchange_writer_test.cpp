@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/BufferLines.h"
 #include "support/PinnedCodePage.h"
 #include "support/RandomText.h"
@@ -17,7 +19,6 @@
 #include "support/TempDir.h"
 #include "support/TestData.h"
 #include "support/TestEncodings.h"
-#include "util/MyFunc.h"
 
 using A = TJGdataTestAccess;
 using Lines = std::vector<std::u16string>;

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "fuzz/ExchangeChecks.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 

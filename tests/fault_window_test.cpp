@@ -16,7 +16,8 @@
 
 #include "app/Unit1.h"
 #include "gui/memory/MemoryGui.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 #include "support/TempDir.h"
 #ifndef _WIN32
 #include "platform/CharsetNames_posix.h"
+#include "platform/LineReader.h"
+#include "platform/Seams.h"
 #endif
 
 namespace {

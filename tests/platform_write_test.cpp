@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
+#include "platform/TextEncoder.h"
 #include "support/PinnedCodePage.h"
 #include "support/RandomText.h"
 #include "support/TempDir.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/TempDir.h"
-#include "util/MyFunc.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The text operations with 0-based positions, the file operations that swallow errors, the
 // Escape-key test, the distance and the colour value.
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 
 double MyDistance(double x1, double y1, double x2, double y2) {
     const long double dx = static_cast<long double>(x2) - x1;

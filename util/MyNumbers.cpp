@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-#include "util/MyFunc.h"
+#include "lumo/MyFunc.h"
 
 namespace {
 

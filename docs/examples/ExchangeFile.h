@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 
 inline std::u16string ExchangeFilePath() {
     const std::u16string exe = platform::ExecutablePath();

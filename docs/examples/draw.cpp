@@ -1,6 +1,6 @@
 // Draws on layer group 1, layer 0: three lines, a polyline, a circle and a text.
 #include "ExchangeFile.h"
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 int main() {
     const std::u16string file = ExchangeFilePath();

@@ -1,6 +1,6 @@
 // A whole tool: puts "* " in front of the name of the host's current layer.
 #include "ExchangeFile.h"
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 int main() {
     const std::u16string file = ExchangeFilePath();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 // The exchange file of a tool run: JWC_TEMP.TXT in the folder of the tool's executable.
 std::u16string ExchangeFileBeside(const std::u16string& executablePath);

@@ -7,7 +7,7 @@
 
 #include "MoveJob.h"
 #include "MoveLayerIds.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
 
 namespace {
 

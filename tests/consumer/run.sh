@@ -15,10 +15,13 @@ case $mode in
     install)
         cmake --install "$tree" --prefix "$work/prefix" >"$work/install.log"
         source=(-DCMAKE_PREFIX_PATH="$work/prefix")
-        # Only the public headers are installed: a private one would tie tools to internals.
+        # Only the public headers are installed, with the forwarding headers of 1.1's include
+        # paths: a private one would tie tools to internals.
         diff <(cd "$work/prefix/include" && find . -type f | sort) - <<'HEADERS'
 ./exchange/Exchange.h
-./exchange/Growth.h
+./lumo/Exchange.h
+./lumo/MyFunc.h
+./lumo/Platform.h
 ./platform/Platform.h
 ./util/MyFunc.h
 HEADERS
@@ -27,7 +30,7 @@ HEADERS
         # The package refuses another major version.
         if cmake -S "$here" -B "$work/wrong-version" "${source[@]}" -DLUMO_WANTED_VERSION=2.0 "$@" \
             >"$work/wrong-version.log" 2>&1; then
-            echo "find_package(Lumo 2.0) accepted version 1.1" >&2
+            echo "find_package(Lumo 2.0) accepted version 1.2" >&2
             exit 1
         fi ;;
     subdir) source=(-DLUMO_SOURCE_DIR="$tree") ;;

@@ -44,7 +44,7 @@ cmp "$guide" <(notepad_text "$top/docs/guide-ja.md" bom) >&2 || fail "the guide 
 cmp "$folder/LICENSE.txt" <(notepad_text "$top/LICENSE" plain) >&2 ||
     fail "the license differs from LICENSE"
 
-# lumo-1.1.0-windows-x64.zip holds lumo.exe 1.1.0.0.
+# lumo-1.2.0-windows-x64.zip holds lumo.exe 1.2.0.0.
 version=$(basename "$zip" | sed -n 's/^lumo-\([0-9.]*\)-windows-x64\.zip$/\1/p')
 [ -n "$version" ] || fail "the package's name has no version"
 (

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 namespace {
 

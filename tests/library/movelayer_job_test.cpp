@@ -6,7 +6,8 @@
 #include <string>
 
 #include "MoveJob.h"
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 #include "support/TempDir.h"
 
 namespace {

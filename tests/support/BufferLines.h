@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 inline std::vector<std::u16string> BufferLines(const TJGdata& d) {
     return {d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN};

@@ -2,7 +2,8 @@
 // returns to the system's when it ends.
 #pragma once
 
-#include "platform/Platform.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
 
 class PinnedCodePage {
   public:

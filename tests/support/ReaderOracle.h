@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TJGdataTestAccess.h"
-#include "exchange/Exchange.h"
-#include "platform/Platform.h"
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 
 namespace reader_oracle {
 

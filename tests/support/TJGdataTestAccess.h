@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "exchange/Exchange.h"
+#include "lumo/Exchange.h"
 
 struct TJGdataTestAccess {
 #define LUMO_ACCESS(field)           \

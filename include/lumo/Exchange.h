@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/Growth.h"
-
 // The attributes every entity carries.
 struct TEntAttr {
     int IPNo = 0;  // index point the entity refers to, 0 for none
@@ -368,14 +366,9 @@ class TJGdata {
     void NormaliseMjs(int& mjs, double& mw, double& mh, double& md, int& col, int mode);
 
     // Appends an entity of the given kind: its order entry, a new element of its array grown by
-    // the growth rule, and the attribute state captured into the element's att.
+    // the growth rule, and the attribute state captured into the element's att (AddEntity.h).
     template <class T>
-    T& AddEntity(int kind, std::vector<T>& items, int& count) {
-        T& e = AppendCounted(items, count);
-        AddEntNo(kind, count - 1);
-        GetEntAttr(e.att);
-        return e;
-    }
+    T& AddEntity(int kind, std::vector<T>& items, int& count);
 
     // Reader: one line, then the rows that take it (Reader.cpp: settings, layers, attributes,
     // modes, index points; ReaderEntities.cpp: entity lines).

@@ -1,0 +1,50 @@
+// Reading a text file line by line in blocks, for the exchange file's reader.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lumo/Platform.h"
+
+namespace platform {
+
+// Decodes pieces of a text in a byte encoding that can be split before it is decoded: every byte
+// below 0x80 that begins a character is that ASCII character, no blank, tab, quotation mark, "=",
+// CR, LF or NUL is ever part of a longer character, and every other character decodes to code
+// units from U+0080 on. UTF-8 is such an encoding, and so is code page 932 (Shift-JIS).
+class ByteDecoder {
+  public:
+    virtual ~ByteDecoder() = default;
+    // Decodes bytes that begin where a character begins and end before one of the bytes named
+    // above or at the end of a line, giving the code units they give within the whole text
+    // (invalid sequences included). Writes at most bytes.size() units from out on and answers
+    // the end of what it wrote.
+    virtual char16_t* DecodeTo(std::string_view bytes, char16_t* out) const = 0;
+};
+
+// What ReadLines hands a file's lines to.
+class LineSink {
+  public:
+    virtual ~LineSink() = default;
+    // One line in the file's own bytes, without its line break, for a file in a byte encoding
+    // that decoder decodes piecewise (UTF-8, and the ANSI code page where it is such an encoding).
+    virtual void ByteLine(std::string_view line, const ByteDecoder& decoder) = 0;
+    // One line decoded, for a file in any other encoding (UTF-16, other ANSI code pages).
+    virtual void TextLine(std::u16string_view line) = 0;
+    // After each block of byte lines: how many of the file's bytes the lines so far took, of how
+    // many the file had when it was opened.
+    virtual void Progress(std::uint64_t done, std::uint64_t total) = 0;
+};
+
+// Reads the file (others may read it meanwhile, but not write) and hands each of its lines, in
+// order, to sink: lines end as ForEachLine ends them, and the byte-order mark chooses the
+// encoding as in LoadTextFile. Files in a byte encoding that splits before decoding are read in
+// blocks of one reused buffer and handed over undecoded, so that reading takes one block of
+// memory however large the file is; other files are read and decoded whole. Answers the encoding
+// found; nothing when the file cannot be opened or read (a failure midway may come after some
+// lines).
+std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink);
+
+}  // namespace platform

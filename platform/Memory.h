@@ -1,0 +1,15 @@
+// Preparing large arrays that are about to be filled.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Prepares memory that is about to be filled for the first time: of the reserved bytes from data
+// on, the first expected ones will be written soon. Where the system can, the reserved memory is
+// backed by large pages (Linux: transparent huge pages for its 2 MiB-aligned part) and the
+// expected part is faulted in at once, which costs a fraction of touching it page by page
+// (Windows: by locking and unlocking it, as far as the process may lock memory).
+void PrepareFreshMemory(void* data, std::size_t reserved, std::size_t expected);
+
+}  // namespace platform
