@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "lumo/Platform.h"
+#include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
+#include "platform/Seams.h"
 #include "support/TempDir.h"
 #ifndef _WIN32
 #include "platform/CharsetNames_posix.h"
-#include "platform/LineReader.h"
-#include "platform/Seams.h"
 #endif
 
 namespace {
