@@ -3,7 +3,8 @@
 // own), the array and count that hold its records, and the replay's writer (none for block
 // inserts, which the replay does not write). Everything that goes through all kinds (the data
 // model's release and reset, the replay, the fuzz checks, the tests) takes them from this table.
-// A new kind is one more row here and in EntityKinds::All.
+// A new kind is one more row here and in EntityKinds::All, and one more row in the replay tests'
+// table of kinds (tests/exchange_replay_test.cpp), which a test holds to this one.
 #pragma once
 
 #include <algorithm>
@@ -41,15 +42,16 @@ struct KindList {
 // The table. TJGdata makes it a friend, so that a row can name its private writer.
 struct EntityKinds {
     using D = TJGdata;
+    // Each row: code, keyword, array, count, writer. Arcs include ellipses; a text's keyword is one
+    // of ten by its text kind, "ch" to "c2"; a dimension is a "cs" line in dimension mode.
     // clang-format off
-    //                  code keyword array        count           writer
     using Line   = EntityKind<1,  u"",   &D::EntLine, &D::EntLineN, &D::S_EntLine>;
     using Circle = EntityKind<2,  u"ci", &D::EntCirc, &D::EntCircN, &D::S_EntCirc>;
-    using Arc    = EntityKind<3,  u"ci", &D::EntArc,  &D::EntArcN,  &D::S_EntArc>;  // and ellipses
-    using Text   = EntityKind<4,  u"",   &D::EntText, &D::EntTextN, &D::S_EntText>;  // "ch" to "c2"
+    using Arc    = EntityKind<3,  u"ci", &D::EntArc,  &D::EntArcN,  &D::S_EntArc>;
+    using Text   = EntityKind<4,  u"",   &D::EntText, &D::EntTextN, &D::S_EntText>;
     using Point  = EntityKind<5,  u"pt", &D::EntPnt,  &D::EntPntN,  &D::S_EntPnt>;
     using Mark   = EntityKind<6,  u"pt", &D::EntMark, &D::EntMarkN, &D::S_EntMark>;
-    using Dim    = EntityKind<7,  u"cs", &D::EntDim,  &D::EntDimN,  &D::S_EntDim>;  // dimension mode
+    using Dim    = EntityKind<7,  u"cs", &D::EntDim,  &D::EntDimN,  &D::S_EntDim>;
     using Block  = EntityKind<8,  u"BL", &D::EntBlk,  &D::EntBlkN,  nullptr>;
     using Solid2 = EntityKind<9,  u"sl", &D::EntSld2, &D::EntSld2N, &D::S_EntSld2>;
     using Solid3 = EntityKind<10, u"sl", &D::EntSld3, &D::EntSld3N, &D::S_EntSld3>;
