@@ -2,7 +2,9 @@
 // through the layer selection, the attribute commands (which leave out what is already in
 // effect) and the entity commands. Eight overrides can move every entity to one layer group or
 // layer and replace its colour, line type, width or text attributes on the way out. The user can
-// abort a long replay with Escape, which discards the whole command buffer.
+// abort a long replay with Escape, which discards the whole command buffer; LastReplayAborted
+// tells the caller. S_EntAllIf writes only the entries a caller's filter accepts, and EntAttr
+// gives such a filter the attributes of an entry.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
