@@ -5,8 +5,9 @@
 #include "exchange/Growth.h"
 #include "lumo/Exchange.h"
 
+// Inline: the reader appends an entity per line, and a call costs as much as the work here.
 template <class Kind>
-typename Kind::Record& TJGdata::AddEntity() {
+inline typename Kind::Record& TJGdata::AddEntity() {
     int& count = this->*Kind::count;
     typename Kind::Record& e = AppendCounted(this->*Kind::items, count);
     AddEntNo(Kind::code, count - 1);
