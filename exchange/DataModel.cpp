@@ -2,6 +2,7 @@
 // of the attribute state, and the normalisation of colour and line-type numbers.
 #include <cstddef>
 
+#include "exchange/EntityKinds.h"
 #include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
@@ -17,31 +18,14 @@ void Release(std::vector<T>& items) {
 // Empties the arrays of the entity store and the two buffers; the counts are left to the caller.
 void ReleaseCountedArrays(TJGdata& d) {
     Release(d.EntNo);
-    Release(d.EntLine);
-    Release(d.EntCirc);
-    Release(d.EntArc);
-    Release(d.EntText);
-    Release(d.EntPnt);
-    Release(d.EntMark);
-    Release(d.EntDim);
-    Release(d.EntBlk);
-    Release(d.EntSld2);
-    Release(d.EntSld3);
-    Release(d.EntSld4);
-    Release(d.EntSldC);
-    Release(d.EntSldE);
-    Release(d.EntSldO);
-    Release(d.EntSldG);
+    ForEachKind([&d](auto kind) { Release(d.*decltype(kind)::items); });
     Release(d.t_Mem);
     Release(d.t_PLine);
 }
 
 void ResetCounts(TJGdata& d) {
     d.EntN = 0;
-    d.EntLineN = d.EntCircN = d.EntArcN = d.EntTextN = d.EntPntN = d.EntMarkN = 0;
-    d.EntDimN = d.EntBlkN = 0;
-    d.EntSld2N = d.EntSld3N = d.EntSld4N = 0;
-    d.EntSldCN = d.EntSldEN = d.EntSldON = d.EntSldGN = 0;
+    ForEachKind([&d](auto kind) { d.*decltype(kind)::count = 0; });
     d.t_MemN = 0;
     d.t_PLineN = 0;
 }
@@ -138,6 +122,7 @@ void TJGdata::DataInit() {
     ReleaseCountedArrays(*this);
     aCol = 0;
     aSCol = 0;
+    replayAborted_ = false;
 }
 
 void TJGdata::DataFree() {

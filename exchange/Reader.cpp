@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "exchange/EntityKinds.h"
 #include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
@@ -158,25 +159,11 @@ int IndexPointReference(u16string_view t0) {
     return MyStrToInt(t0.substr(3, len));
 }
 
-// Calls fn(items, count) for every array of the entity store and the order list.
+// Calls fn(items, count) for the order list and every array of the entity store.
 template <class Fn>
 void ForEachCountedArray(TJGdata& d, Fn&& fn) {
     fn(d.EntNo, d.EntN);
-    fn(d.EntLine, d.EntLineN);
-    fn(d.EntCirc, d.EntCircN);
-    fn(d.EntArc, d.EntArcN);
-    fn(d.EntText, d.EntTextN);
-    fn(d.EntPnt, d.EntPntN);
-    fn(d.EntMark, d.EntMarkN);
-    fn(d.EntDim, d.EntDimN);
-    fn(d.EntBlk, d.EntBlkN);
-    fn(d.EntSld2, d.EntSld2N);
-    fn(d.EntSld3, d.EntSld3N);
-    fn(d.EntSld4, d.EntSld4N);
-    fn(d.EntSldC, d.EntSldCN);
-    fn(d.EntSldE, d.EntSldEN);
-    fn(d.EntSldO, d.EntSldON);
-    fn(d.EntSldG, d.EntSldGN);
+    ForEachKind([&](auto kind) { fn(d.*decltype(kind)::items, d.*decltype(kind)::count); });
 }
 
 // After the first block of a large file: room for half as many elements again of each kind as

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exchange/AddEntity.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
 
@@ -98,8 +99,10 @@ void FillCircularSolid(T& e, const TokenTable& t, int color) {
 
 }  // namespace
 
-// Rows 29 to 43 of the dispatch order: the keyword entities, then the plain coordinate line,
-// which keeps the modes, then nothing.
+// A line that is no setting: an entity keyword with the values its kind needs, which ends the
+// polyline run and dimension mode; otherwise a line of four tokens, a plain coordinate line,
+// which keeps both; any other line changes nothing. An entity clears the attribute bits and the
+// index-point reference the lines before it declared.
 void TJGdata::ReadEntityLine(const TokenTable& t) {
     if (ReadKeywordEntity(t)) {
         w_CrvFl = false;
@@ -122,7 +125,7 @@ bool TJGdata::ReadKeywordEntity(const TokenTable& t) {
         case u'p':
             return t0[1] == u't' && ReadPoint(t);
         case u'B':
-            return t0[1] == u'L' && ReadBlock(t);
+            return t0 == EntityKinds::Block::keyword && ReadBlock(t);
         case u's':
             return ReadSolid(t);
         default:
@@ -136,10 +139,10 @@ bool TJGdata::ReadCircleOrText(const TokenTable& t) {
     const int n = t.Count();
     const char16_t second = t[0][1];
     if (second == u'i' && n == 4) {
-        TEntCircle& e = AddEntity(2, EntCirc, EntCircN);
+        TEntCircle& e = AddEntity<EntityKinds::Circle>();
         t.ReadFloats(1, {&e.cx, &e.cy, &e.cr});
     } else if (second == u'i' && n >= 8) {
-        TEntArc& e = AddEntity(3, EntArc, EntArcN);
+        TEntArc& e = AddEntity<EntityKinds::Arc>();
         t.ReadFloats(1, {&e.cx, &e.cy, &e.cr, &e.sa, &e.ea, &e.he, &e.ka});
     } else {
         const std::size_t kind = kTextKinds.find(second);
@@ -147,7 +150,7 @@ bool TJGdata::ReadCircleOrText(const TokenTable& t) {
         if (kind == kDimensionTextKind && w_DimFl) {
             ReadDim(t);
         } else {
-            FillText(AddEntity(4, EntText, EntTextN), t, static_cast<int>(kind));
+            FillText(AddEntity<EntityKinds::Text>(), t, static_cast<int>(kind));
         }
     }
     return true;
@@ -165,7 +168,7 @@ void TJGdata::FillText(TEntText& e, const TokenTable& t, int no) {
 // A dimension: the line held in EntSunLine with the attributes of its own line, the text and the
 // dimension itself with the attributes in force now.
 void TJGdata::ReadDim(const TokenTable& t) {
-    TEntDim& e = AddEntity(7, EntDim, EntDimN);
+    TEntDim& e = AddEntity<EntityKinds::Dim>();
     e.lin = EntSunLine;
     e.lin.CrvNo = 0;
     GetEntAttr(e.txt.att);
@@ -176,11 +179,11 @@ void TJGdata::ReadDim(const TokenTable& t) {
 bool TJGdata::ReadPoint(const TokenTable& t) {
     const int n = t.Count();
     if (n == 3) {
-        TEntPnt& e = AddEntity(5, EntPnt, EntPntN);
+        TEntPnt& e = AddEntity<EntityKinds::Point>();
         e.att.Col = w_PtCol;
         t.ReadFloats(1, {&e.px, &e.py});
     } else if (n >= 6) {
-        TEntMark& e = AddEntity(6, EntMark, EntMarkN);
+        TEntMark& e = AddEntity<EntityKinds::Mark>();
         e.att.Col = w_PtCol;
         t.ReadFloats(1, {&e.px, &e.py, &e.bai, &e.ang});
         e.cod = t.I(5);
@@ -193,7 +196,7 @@ bool TJGdata::ReadPoint(const TokenTable& t) {
 // "BL" x y name: a block insert.
 bool TJGdata::ReadBlock(const TokenTable& t) {
     if (t.Count() < 4) return false;
-    TEntBlk& e = AddEntity(8, EntBlk, EntBlkN);
+    TEntBlk& e = AddEntity<EntityKinds::Block>();
     t.ReadFloats(1, {&e.px, &e.py});
     e.nam.assign(t[3]);
     return true;
@@ -209,36 +212,29 @@ bool TJGdata::ReadSolid(const TokenTable& t) {
         return true;
     }
     if (t.Count() < 9) return false;
-    switch (t[0][1]) {
-        case u'c':
-            FillCircularSolid(AddEntity(12, EntSldC, EntSldCN), t, w_SlCol);
-            return true;
-        case u'e':
-            FillCircularSolid(AddEntity(13, EntSldE, EntSldEN), t, w_SlCol);
-            return true;
-        case u'o':
-            FillCircularSolid(AddEntity(14, EntSldO, EntSldON), t, w_SlCol);
-            return true;
-        case u'g':
-            FillCircularSolid(AddEntity(15, EntSldG, EntSldGN), t, w_SlCol);
-            return true;
-        default:
-            return false;
-    }
+    // The circular solid whose keyword the line has.
+    const auto fill = [&](auto kind) {
+        using Kind = decltype(kind);
+        if (t[0] != Kind::keyword) return false;
+        FillCircularSolid(AddEntity<Kind>(), t, w_SlCol);
+        return true;
+    };
+    return fill(EntityKinds::SolidC{}) || fill(EntityKinds::SolidE{}) ||
+           fill(EntityKinds::SolidO{}) || fill(EntityKinds::SolidG{});
 }
 
 // A solid of two, three or four corners (x, y pairs), in the solid colour in force.
 void TJGdata::StoreSolid(const double* xy, int corners) {
     if (corners == 2) {
-        TEntSld2& e = AddEntity(9, EntSld2, EntSld2N);
+        TEntSld2& e = AddEntity<EntityKinds::Solid2>();
         e.Color = w_SlCol;
         CopyCoordinates(xy, {&e.x1, &e.y1, &e.x2, &e.y2});
     } else if (corners == 3) {
-        TEntSld3& e = AddEntity(10, EntSld3, EntSld3N);
+        TEntSld3& e = AddEntity<EntityKinds::Solid3>();
         e.Color = w_SlCol;
         CopyCoordinates(xy, {&e.x1, &e.y1, &e.x2, &e.y2, &e.x3, &e.y3});
     } else {
-        TEntSld4& e = AddEntity(11, EntSld4, EntSld4N);
+        TEntSld4& e = AddEntity<EntityKinds::Solid4>();
         e.Color = w_SlCol;
         CopyCoordinates(xy, {&e.x1, &e.y1, &e.x2, &e.y2, &e.x3, &e.y3, &e.x4, &e.y4});
     }
@@ -252,7 +248,7 @@ void TJGdata::ReadPlainLine(const TokenTable& t) {
         GetEntAttr(EntSunLine.att);
         EntSunLine.CrvNo = 0;
     } else {
-        e = &AddEntity(1, EntLine, EntLineN);
+        e = &AddEntity<EntityKinds::Line>();
         e->CrvNo = w_CrvFl ? w_CrvNo : 0;
     }
     t.ReadFloats(0, {&e->x1, &e->y1, &e->x2, &e->y2});

@@ -2,7 +2,9 @@
 // through the layer selection, the attribute commands (which leave out what is already in
 // effect) and the entity commands. Eight overrides can move every entity to one layer group or
 // layer and replace its colour, line type, width or text attributes on the way out. The user can
-// abort a long replay with Escape, which discards the whole command buffer.
+// abort a long replay with Escape, which discards the whole command buffer; LastReplayAborted
+// tells the caller. S_EntAllIf writes only the entries a caller's filter accepts, and EntAttr
+// gives such a filter the attributes of an entry.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -20,62 +22,18 @@ constexpr int kRgbColour = 10;
 // Escape is asked at every this many order positions of the main pass.
 constexpr int kEscapeInterval = 100;
 
-// The elements in use, never more than the array holds: counts and the order list are public
-// fields a caller may have changed.
-template <class T>
-int InUse(int count, const std::vector<T>& items) {
-    return std::clamp(count, 0, static_cast<int>(items.size()));
-}
-
-// Records of a kind that the replay can write; block inserts (kind 8) and unknown kinds have none.
-int WritableCount(const TJGdata& d, int yn) {
-    switch (yn) {
-        case kind::kLine:
-            return InUse(d.EntLineN, d.EntLine);
-        case kind::kCircle:
-            return InUse(d.EntCircN, d.EntCirc);
-        case kind::kArc:
-            return InUse(d.EntArcN, d.EntArc);
-        case kind::kText:
-            return InUse(d.EntTextN, d.EntText);
-        case kind::kPoint:
-            return InUse(d.EntPntN, d.EntPnt);
-        case kind::kMark:
-            return InUse(d.EntMarkN, d.EntMark);
-        case kind::kDim:
-            return InUse(d.EntDimN, d.EntDim);
-        case kind::kSolid2:
-            return InUse(d.EntSld2N, d.EntSld2);
-        case kind::kSolid3:
-            return InUse(d.EntSld3N, d.EntSld3);
-        case kind::kSolid4:
-            return InUse(d.EntSld4N, d.EntSld4);
-        case kind::kSolidC:
-            return InUse(d.EntSldCN, d.EntSldC);
-        case kind::kSolidE:
-            return InUse(d.EntSldEN, d.EntSldE);
-        case kind::kSolidO:
-            return InUse(d.EntSldON, d.EntSldO);
-        case kind::kSolidG:
-            return InUse(d.EntSldGN, d.EntSldG);
-        default:
-            return 0;
-    }
-}
-
-bool Writable(const TJGdata& d, const TEntNo& e) {
-    return e.no >= 0 && e.no < WritableCount(d, e.yn);
-}
-
+// The order entries in use, never more than the list holds: EntN is a public field a caller may
+// have changed.
 int OrderCount(const TJGdata& d) {
-    return InUse(d.EntN, d.EntNo);
+    return std::clamp(d.EntN, 0, static_cast<int>(d.EntNo.size()));
 }
 
 // The polyline run of the entry at an order position: the line's CrvNo, 0 for anything else.
 int RunAt(const TJGdata& d, int pos) {
     if (pos < 0 || pos >= OrderCount(d)) return 0;
-    const TEntNo& e = d.EntNo[pos];
-    return e.yn == kind::kLine && Writable(d, e) ? d.EntLine[e.no].CrvNo : 0;
+    using Line = EntityKinds::Line;
+    const TEntNo& e = d.EntNo[static_cast<std::size_t>(pos)];
+    return e.yn == Line::code && Holds<Line>(d, e.no) ? RecordAt<Line>(d, e.no).CrvNo : 0;
 }
 
 // a1 and a2: a layer group or layer from 0 to 15 replaces the entity's own.
@@ -143,14 +101,6 @@ void SendTextStyle(TJGdata& d, const TEntText& t, int a6, int a7) {
     d.S_Font(t.fo);
 }
 
-// Ends the replay: an abort discards the whole buffer; either way the host's current layer group
-// and layer are selected again.
-void FinishReplay(TJGdata& d, bool aborted) {
-    if (aborted) d.StopExchange();
-    d.S_LGrp(d.CurLGrp);
-    d.S_Lay(d.CurLay);
-}
-
 // Most entities take one or two command lines with their attribute lines: room for two per
 // entity, so that the buffer does not move while the replay fills it.
 void ReserveReplayLines(TJGdata& d) {
@@ -163,7 +113,7 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
     const ReplayArgs a{a1, a2, a3, a4, a5, a6, a7, a8};
     ReserveReplayLines(*this);
     if (Zusun) SendMem(u"bz");
-    FinishReplay(*this, !S_EntMainPass(a, nullptr));
+    S_EntFinish(!S_EntMainPass(a, nullptr, nullptr));
 }
 
 void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
@@ -171,21 +121,55 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
     ReserveReplayLines(*this);
     if (Zusun) SendMem(u"bz");
     std::vector<RunLine> runs;
-    const bool done = S_EntMainPass(a, &runs) && S_EntRunPass(runs, a);
-    FinishReplay(*this, !done);
+    const bool done = S_EntMainPass(a, nullptr, &runs) && S_EntRunPass(runs, a);
+    S_EntFinish(!done);
 }
 
-// Writes the order entries in order. With runs given, the lines of polyline runs are not written
-// but collected there, in ascending order position. False when Escape aborted the pass.
-bool TJGdata::S_EntMainPass(const ReplayArgs& a, std::vector<RunLine>* runs) {
-    const int n = OrderCount(*this);
-    for (int pos = 0; pos < n; ++pos) {
+// No room is reserved: keep may accept few of the entries.
+void TJGdata::S_EntAllIf(const EntryFilter& keep, int a1, int a2, int a3, int a4, int a5, int a6,
+                         int a7, int a8) {
+    const ReplayArgs a{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun) SendMem(u"bz");
+    S_EntFinish(!S_EntMainPass(a, keep ? &keep : nullptr, nullptr));
+}
+
+bool TJGdata::LastReplayAborted() const {
+    return replayAborted_;
+}
+
+const TEntAttr* TJGdata::EntAttr(const TEntNo& e) const {
+    const TEntAttr* att = nullptr;
+    VisitKind(e.yn, [&](auto kind) {
+        using Kind = decltype(kind);
+        if (Holds<Kind>(*this, e.no)) att = &RecordAt<Kind>(*this, e.no).att;
+    });
+    return att;
+}
+
+// Ends the replay: an abort discards the whole buffer; either way the host's current layer group
+// and layer are selected again.
+void TJGdata::S_EntFinish(bool aborted) {
+    replayAborted_ = aborted;
+    if (aborted) StopExchange();
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
+
+// Writes the order entries keep accepts (every entry without keep) in order. With runs given, the
+// lines of polyline runs are not written but collected there, in ascending order position. The
+// order list is measured again at every position, and keep is given a copy of the entry, so that
+// keep may change the drawing. False when Escape aborted the pass.
+bool TJGdata::S_EntMainPass(const ReplayArgs& a, const EntryFilter* keep,
+                            std::vector<RunLine>* runs) {
+    for (int pos = 0; pos < OrderCount(*this); ++pos) {
         if (pos % kEscapeInterval == 0 && MyEscKey()) return false;
-        const int run = RunAt(*this, pos);
-        if (runs != nullptr && run > 0) {
+        const TEntNo e = EntNo[static_cast<std::size_t>(pos)];
+        if (keep != nullptr && !(*keep)(e)) continue;
+        const int run = runs != nullptr ? RunAt(*this, pos) : 0;
+        if (run > 0) {
             runs->push_back({run, pos});
         } else {
-            S_EntEntry(EntNo[pos], a);
+            S_EntEntry(e, a);
         }
     }
     return true;
@@ -211,7 +195,7 @@ bool TJGdata::S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a) {
         for (; k < runs.size() && runs[k].run == run; ++k) {
             const bool last = k + 1 == runs.size() || runs[k + 1].run != run;
             const int p = last ? afterLast : runs[k + 1].pos - 1;
-            S_EntLinep(EntNo[runs[k].pos].no, p, current, a.a1, a.a2, a.a3, a.a4, a.a5);
+            S_EntLinep(EntNo[static_cast<std::size_t>(runs[k].pos)].no, p, current, a);
         }
     }
     return true;
@@ -220,59 +204,17 @@ bool TJGdata::S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a) {
 // One order entry by its kind. Block inserts, unknown kinds and entries that point outside their
 // array are skipped.
 void TJGdata::S_EntEntry(const TEntNo& e, const ReplayArgs& a) {
-    if (!Writable(*this, e)) return;
-    const int i = e.no;
-    switch (e.yn) {
-        case kind::kLine:
-            S_EntLine(i, a.a1, a.a2, a.a3, a.a4, a.a5);
-            break;
-        case kind::kCircle:
-            S_EntCirc(i, a.a1, a.a2, a.a3, a.a4, a.a5);
-            break;
-        case kind::kArc:
-            S_EntArc(i, a.a1, a.a2, a.a3, a.a4, a.a5);
-            break;
-        case kind::kText:
-            S_EntText(i, a.a1, a.a2, a.a6, a.a7);
-            break;
-        case kind::kPoint:
-            S_EntPnt(i, a.a1, a.a2, a.a3, a.a5);
-            break;
-        case kind::kMark:
-            S_EntMark(i, a.a1, a.a2, a.a3, a.a5);
-            break;
-        case kind::kDim:
-            S_EntDim(i, a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7);
-            break;
-        case kind::kSolid2:
-            S_EntSld2(i, a.a1, a.a2, a.a3, a.a5, a.a8);
-            break;
-        case kind::kSolid3:
-            S_EntSld3(i, a.a1, a.a2, a.a3, a.a8);
-            break;
-        case kind::kSolid4:
-            S_EntSld4(i, a.a1, a.a2, a.a3, a.a8);
-            break;
-        case kind::kSolidC:
-            S_EntSldC(i, a.a1, a.a2, a.a3, a.a8);
-            break;
-        case kind::kSolidE:
-            S_EntSldE(i, a.a1, a.a2, a.a3, a.a5, a.a8);
-            break;
-        case kind::kSolidO:
-            S_EntSldO(i, a.a1, a.a2, a.a3, a.a8);
-            break;
-        case kind::kSolidG:
-            S_EntSldG(i, a.a1, a.a2, a.a3, a.a8);
-            break;
-        default:
-            break;
-    }
+    VisitKind(e.yn, [&](auto kind) {
+        using Kind = decltype(kind);
+        if constexpr (Kind::writer != nullptr) {
+            if (Holds<Kind>(*this, e.no)) (this->*Kind::writer)(e.no, a);
+        }
+    });
 }
 
-void TJGdata::S_EntLine(int i, int a1, int a2, int a3, int a4, int a5) {
-    const TEntLine& l = EntLine[i];
-    SendLayerAndPen(*this, l.att, a1, a2, a3, a4, a5);
+void TJGdata::S_EntLine(int i, const ReplayArgs& a) {
+    const TEntLine& l = RecordAt<EntityKinds::Line>(*this, i);
+    SendLayerAndPen(*this, l.att, a.a1, a.a2, a.a3, a.a4, a.a5);
     S_Attr(l.att.Attr);
     S_Line(l.x1, l.y1, l.x2, l.y2);
 }
@@ -280,9 +222,9 @@ void TJGdata::S_EntLine(int i, int a1, int a2, int a3, int a4, int a5) {
 // A line of S_EntAllp. c is the run being written (0 for none): a line of another run opens a
 // polyline after its pen settings, and the polyline ends unless the entry after position p is a
 // line of the same run.
-void TJGdata::S_EntLinep(int i, int p, int& c, int a1, int a2, int a3, int a4, int a5) {
-    const TEntLine& l = EntLine[i];
-    SendLayerAndPen(*this, l.att, a1, a2, a3, a4, a5);
+void TJGdata::S_EntLinep(int i, int p, int& c, const ReplayArgs& a) {
+    const TEntLine& l = RecordAt<EntityKinds::Line>(*this, i);
+    SendLayerAndPen(*this, l.att, a.a1, a.a2, a.a3, a.a4, a.a5);
     if (l.CrvNo > 0 && l.CrvNo != c) {
         S_PLineStart();
         c = l.CrvNo;
@@ -294,98 +236,98 @@ void TJGdata::S_EntLinep(int i, int p, int& c, int a1, int a2, int a3, int a4, i
     c = 0;
 }
 
-void TJGdata::S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5) {
-    const TEntCircle& e = EntCirc[i];
-    SendLayerAndPen(*this, e.att, a1, a2, a3, a4, a5);
+void TJGdata::S_EntCirc(int i, const ReplayArgs& a) {
+    const TEntCircle& e = RecordAt<EntityKinds::Circle>(*this, i);
+    SendLayerAndPen(*this, e.att, a.a1, a.a2, a.a3, a.a4, a.a5);
     S_Attr(e.att.Attr);
     S_Circle(e.cx, e.cy, e.cr);
 }
 
-void TJGdata::S_EntArc(int i, int a1, int a2, int a3, int a4, int a5) {
-    const TEntArc& e = EntArc[i];
-    SendLayerAndPen(*this, e.att, a1, a2, a3, a4, a5);
+void TJGdata::S_EntArc(int i, const ReplayArgs& a) {
+    const TEntArc& e = RecordAt<EntityKinds::Arc>(*this, i);
+    SendLayerAndPen(*this, e.att, a.a1, a.a2, a.a3, a.a4, a.a5);
     S_Attr(e.att.Attr);
     S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
-void TJGdata::S_EntText(int i, int a1, int a2, int a6, int a7) {
-    const TEntText& t = EntText[i];
-    SendLayer(*this, t.att, a1, a2);
-    SendTextStyle(*this, t, a6, a7);
+void TJGdata::S_EntText(int i, const ReplayArgs& a) {
+    const TEntText& t = RecordAt<EntityKinds::Text>(*this, i);
+    SendLayer(*this, t.att, a.a1, a.a2);
+    SendTextStyle(*this, t, a.a6, a.a7);
     S_Attr(t.att.Attr);
     S_Text(t.no, t.x1, t.y1, t.x2, t.y2, t.st);
 }
 
-void TJGdata::S_EntPnt(int i, int a1, int a2, int a3, int a5) {
-    const TEntPnt& e = EntPnt[i];
-    SendPointAttrs(*this, e.att, a1, a2, a3, a5);
+void TJGdata::S_EntPnt(int i, const ReplayArgs& a) {
+    const TEntPnt& e = RecordAt<EntityKinds::Point>(*this, i);
+    SendPointAttrs(*this, e.att, a.a1, a.a2, a.a3, a.a5);
     S_Ten(e.px, e.py);
 }
 
-void TJGdata::S_EntMark(int i, int a1, int a2, int a3, int a5) {
-    const TEntMark& e = EntMark[i];
-    SendPointAttrs(*this, e.att, a1, a2, a3, a5);
+void TJGdata::S_EntMark(int i, const ReplayArgs& a) {
+    const TEntMark& e = RecordAt<EntityKinds::Mark>(*this, i);
+    SendPointAttrs(*this, e.att, a.a1, a.a2, a.a3, a.a5);
     S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 
 // A dimension takes its layer and marks from its own attributes, its pen from the line part and
 // its text settings from the text part.
-void TJGdata::S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, int a7) {
-    const TEntDim& e = EntDim[i];
-    SendLayer(*this, e.att, a1, a2);
-    SendPen(*this, e.lin.att, a3, a4, a5);
-    SendTextStyle(*this, e.txt, a6, a7);
+void TJGdata::S_EntDim(int i, const ReplayArgs& a) {
+    const TEntDim& e = RecordAt<EntityKinds::Dim>(*this, i);
+    SendLayer(*this, e.att, a.a1, a.a2);
+    SendPen(*this, e.lin.att, a.a3, a.a4, a.a5);
+    SendTextStyle(*this, e.txt, a.a6, a.a7);
     S_Attr(e.att.Attr);
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 
-void TJGdata::S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8) {
-    const TEntSld2& e = EntSld2[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
-    S_Wid(ValueOr(a5, e.att.Wid));
+void TJGdata::S_EntSld2(int i, const ReplayArgs& a) {
+    const TEntSld2& e = RecordAt<EntityKinds::Solid2>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
+    S_Wid(ValueOr(a.a5, e.att.Wid));
     S_Attr(e.att.Attr);
     S_Solid2(e.x1, e.y1, e.x2, e.y2);
 }
 
-void TJGdata::S_EntSld3(int i, int a1, int a2, int a3, int a8) {
-    const TEntSld3& e = EntSld3[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
+void TJGdata::S_EntSld3(int i, const ReplayArgs& a) {
+    const TEntSld3& e = RecordAt<EntityKinds::Solid3>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
     S_Attr(e.att.Attr);
     S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
 }
 
-void TJGdata::S_EntSld4(int i, int a1, int a2, int a3, int a8) {
-    const TEntSld4& e = EntSld4[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
+void TJGdata::S_EntSld4(int i, const ReplayArgs& a) {
+    const TEntSld4& e = RecordAt<EntityKinds::Solid4>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
     S_Attr(e.att.Attr);
     S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
 
-void TJGdata::S_EntSldC(int i, int a1, int a2, int a3, int a8) {
-    const TEntSldC& e = EntSldC[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
+void TJGdata::S_EntSldC(int i, const ReplayArgs& a) {
+    const TEntSldC& e = RecordAt<EntityKinds::SolidC>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
     S_Attr(e.att.Attr);
     S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void TJGdata::S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8) {
-    const TEntSldC& e = EntSldE[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
-    S_Wid(ValueOr(a5, e.att.Wid));
+void TJGdata::S_EntSldE(int i, const ReplayArgs& a) {
+    const TEntSldC& e = RecordAt<EntityKinds::SolidE>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
+    S_Wid(ValueOr(a.a5, e.att.Wid));
     S_Attr(e.att.Attr);
     S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void TJGdata::S_EntSldO(int i, int a1, int a2, int a3, int a8) {
-    const TEntSldD& e = EntSldO[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
+void TJGdata::S_EntSldO(int i, const ReplayArgs& a) {
+    const TEntSldD& e = RecordAt<EntityKinds::SolidO>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
     S_Attr(e.att.Attr);
     S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
-void TJGdata::S_EntSldG(int i, int a1, int a2, int a3, int a8) {
-    const TEntSldD& e = EntSldG[i];
-    SendSolidLayerAndColour(*this, e.att, e.Color, a1, a2, a3, a8);
+void TJGdata::S_EntSldG(int i, const ReplayArgs& a) {
+    const TEntSldD& e = RecordAt<EntityKinds::SolidG>(*this, i);
+    SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);
     S_Attr(e.att.Attr);
     S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }

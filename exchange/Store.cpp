@@ -109,32 +109,32 @@ void TJGdata::A_Attr(int att) {
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     if (rules::SegmentMissing({ax1, ay1}, {ax2, ay2})) return;
-    TEntLine& l = AddEntity(kind::kLine, EntLine, EntLineN);
+    TEntLine& l = AddEntity<EntityKinds::Line>();
     l = {l.att, 0, ax1, ay1, ax2, ay2};  // CrvNo 0: a stored line is on its own
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-    TEntPnt& p = AddEntity(kind::kPoint, EntPnt, EntPntN);
+    TEntPnt& p = AddEntity<EntityKinds::Point>();
     p = {p.att, ax, ay};
     p.att.Col = w_PtCol;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
-    TEntMark& m = AddEntity(kind::kMark, EntMark, EntMarkN);
+    TEntMark& m = AddEntity<EntityKinds::Mark>();
     m = {m.att, ax, ay, rules::MarkScale(abai), aang, rules::MarkCode(acod)};
     m.att.Col = w_PtCol;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (geometry::RadiusMissing(ar)) return;
-    TEntCircle& c = AddEntity(kind::kCircle, EntCirc, EntCircN);
+    TEntCircle& c = AddEntity<EntityKinds::Circle>();
     c = {c.att, ax, ay, ar};
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
     if (geometry::RadiusMissing(ar)) return;
-    TEntArc& a = AddEntity(kind::kArc, EntArc, EntArcN);
+    TEntArc& a = AddEntity<EntityKinds::Arc>();
     // Unlike the arc command, which drops a flat ellipse, the store keeps it as a plain arc.
     a = {a.att, ax, ay, ar, asa, aea, geometry::IsZero(ah) ? 1.0 : ah, aka};
 }
@@ -142,7 +142,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
     if (rules::TextSizeMissing(ax2, ay2) || rules::TextBlank(am)) return;
-    TEntText& t = AddEntity(kind::kText, EntText, EntTextN);
+    TEntText& t = AddEntity<EntityKinds::Text>();
     SetText(t, rules::TextKind(ano), ax1, ay1, ax2, ay2, am);
     TakeTextStyle(t);
 }
@@ -152,7 +152,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (rules::SegmentMissing({lx1, ly1}, {lx2, ly2}) || rules::TextSizeMissing(tx2, ty2)) return;
     const std::u16string text =
         rules::TextBlank(m) ? geometry::DimLengthText({lx1, ly1}, {lx2, ly2}) : m;
-    TEntDim& d = AddEntity(kind::kDim, EntDim, EntDimN);
+    TEntDim& d = AddEntity<EntityKinds::Dim>();
     d.lin = {d.att, 0, lx1, ly1, lx2, ly2};
     d.txt.att = d.att;
     SetText(d.txt, 2, tx1, ty1, tx2, ty2, text);
@@ -161,13 +161,13 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (rules::SegmentMissing({ax1, ay1}, {ax2, ay2})) return;
-    TEntSld2& s = AddEntity(kind::kSolid2, EntSld2, EntSld2N);
+    TEntSld2& s = AddEntity<EntityKinds::Solid2>();
     s = {s.att, w_SlCol, ax1, ay1, ax2, ay2};
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
     if (rules::TriangleMissing({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
-    TEntSld3& s = AddEntity(kind::kSolid3, EntSld3, EntSld3N);
+    TEntSld3& s = AddEntity<EntityKinds::Solid3>();
     s = {s.att, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3};
 }
 
@@ -183,7 +183,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
         const Point& c = p[kept.index[2]];
         A_Solid3(a.x, a.y, b.x, b.y, c.x, c.y);
     } else if (kept.count == 4) {
-        TEntSld4& s = AddEntity(kind::kSolid4, EntSld4, EntSld4N);
+        TEntSld4& s = AddEntity<EntityKinds::Solid4>();
         s = {s.att, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4};
     }
 }
@@ -191,27 +191,27 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
     if (rules::CircularSolidMissing(ar, ah) || !rules::SolidCCodeKnown(acod)) return;
-    TEntSldC& s = AddEntity(kind::kSolidC, EntSldC, EntSldCN);
+    TEntSldC& s = AddEntity<EntityKinds::SolidC>();
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
     if (rules::CircularSolidMissing(ar, ah) || !rules::SolidDCodeKnown(acod)) return;
-    TEntSldC& s = AddEntity(kind::kSolidE, EntSldE, EntSldEN);
+    TEntSldC& s = AddEntity<EntityKinds::SolidE>();
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (rules::RingSolidMissing(ar, ari, ah)) return;
-    TEntSldD& s = AddEntity(kind::kSolidO, EntSldO, EntSldON);
+    TEntSldD& s = AddEntity<EntityKinds::SolidO>();
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (rules::RingSolidMissing(ar, ari, ah)) return;
-    TEntSldD& s = AddEntity(kind::kSolidG, EntSldG, EntSldGN);
+    TEntSldD& s = AddEntity<EntityKinds::SolidG>();
     s = {s.att, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
 }

@@ -13,28 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKinds = 15;
-
-// Calls fn(kind, items, count) for every entity array of the drawing.
-template <class Fn>
-void ForEachKind(const TJGdata& d, Fn&& fn) {
-    fn(kind::kLine, d.EntLine, d.EntLineN);
-    fn(kind::kCircle, d.EntCirc, d.EntCircN);
-    fn(kind::kArc, d.EntArc, d.EntArcN);
-    fn(kind::kText, d.EntText, d.EntTextN);
-    fn(kind::kPoint, d.EntPnt, d.EntPntN);
-    fn(kind::kMark, d.EntMark, d.EntMarkN);
-    fn(kind::kDim, d.EntDim, d.EntDimN);
-    fn(kind::kBlock, d.EntBlk, d.EntBlkN);
-    fn(kind::kSolid2, d.EntSld2, d.EntSld2N);
-    fn(kind::kSolid3, d.EntSld3, d.EntSld3N);
-    fn(kind::kSolid4, d.EntSld4, d.EntSld4N);
-    fn(kind::kSolidC, d.EntSldC, d.EntSldCN);
-    fn(kind::kSolidE, d.EntSldE, d.EntSldEN);
-    fn(kind::kSolidO, d.EntSldO, d.EntSldON);
-    fn(kind::kSolidG, d.EntSldG, d.EntSldGN);
-}
-
 std::string KindText(int yn) {
     return "kind " + std::to_string(yn);
 }
@@ -49,17 +27,22 @@ std::string CheckTables(const TJGdata& d) {
 // Counts within their arrays, entities on valid layers; fills counts[kind].
 std::string CheckArrays(const TJGdata& d, std::vector<int>& counts) {
     std::string fault;
-    ForEachKind(d, [&](int yn, const auto& items, int count) {
+    ForEachKind([&](auto kind) {
+        using Kind = decltype(kind);
+        const auto& items = d.*Kind::items;
+        const int count = d.*Kind::count;
         if (!fault.empty()) return;
         if (count < 0 || static_cast<std::size_t>(count) > items.size()) {
-            fault = KindText(yn) + ": count " + std::to_string(count) + " outside its array";
+            fault =
+                KindText(Kind::code) + ": count " + std::to_string(count) + " outside its array";
             return;
         }
-        counts[yn] = count;
+        counts[Kind::code] = count;
         for (int i = 0; i < count && fault.empty(); ++i) {
             const TEntAttr& att = items[static_cast<std::size_t>(i)].att;
             if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15)
-                fault = KindText(yn) + ": entity " + std::to_string(i) + " off the layer table";
+                fault =
+                    KindText(Kind::code) + ": entity " + std::to_string(i) + " off the layer table";
         }
     });
     return fault;
@@ -69,15 +52,15 @@ std::string CheckArrays(const TJGdata& d, std::vector<int>& counts) {
 std::string CheckOrderList(const TJGdata& d, const std::vector<int>& counts) {
     if (d.EntN < 0 || static_cast<std::size_t>(d.EntN) > d.EntNo.size())
         return "EntN " + std::to_string(d.EntN) + " outside the order list";
-    std::vector<int> next(kKinds + 1, 0);
+    std::vector<int> next(kKindCount + 1, 0);
     for (int i = 0; i < d.EntN; ++i) {
         const TEntNo& e = d.EntNo[static_cast<std::size_t>(i)];
-        if (e.yn < 1 || e.yn > kKinds) return "order entry " + std::to_string(i) + ": bad kind";
+        if (e.yn < 1 || e.yn > kKindCount) return "order entry " + std::to_string(i) + ": bad kind";
         if (e.no != next[e.yn]++)
             return "order entry " + std::to_string(i) + ": " + KindText(e.yn) + " index " +
                    std::to_string(e.no) + " out of sequence";
     }
-    for (int yn = 1; yn <= kKinds; ++yn) {
+    for (int yn = 1; yn <= kKindCount; ++yn) {
         if (next[yn] != counts[yn])
             return KindText(yn) + ": " + std::to_string(counts[yn]) + " entities but " +
                    std::to_string(next[yn]) + " order entries";
@@ -142,7 +125,7 @@ std::string ReadAndCheck(TJGdata& d, const fs::path& file) {
 
 std::string CheckDrawing(const TJGdata& d) {
     if (std::string fault = CheckTables(d); !fault.empty()) return fault;
-    std::vector<int> counts(kKinds + 1, 0);
+    std::vector<int> counts(kKindCount + 1, 0);
     if (std::string fault = CheckArrays(d, counts); !fault.empty()) return fault;
     return CheckOrderList(d, counts);
 }

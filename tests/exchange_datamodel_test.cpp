@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lumo/Exchange.h"
+#include "support/KindCounts.h"
 #include "support/TJGdataTestAccess.h"
 
 namespace {
@@ -262,23 +263,36 @@ TEST(DataModel, ColRGBMapsTheColourTable) {
     }
 }
 
+// One entity of every kind, in the order of their codes.
+void ReadOneOfEveryKind(TJGdata& d) {
+    A::ReadTempLines(
+        d, {u"0 0 1 1", u"ci 0 0 5", u"ci 0 0 5 0 90 1 0", u"ch 0 0 1 0 a", u"pt 1 2",
+            u"pt 1 2 1 0 3", u"msg", u"0 0 1 1", u"cs 0 0 1 0 a", u"BL 1 2 b", u"sl 0 0 5 5",
+            u"sl 0 0 5 0 5 5", u"sl 0 0 5 0 5 5 0 5", u"sc 0 0 5 1 0 0 360 100",
+            u"se 0 0 5 1 0 0 360 100", u"so 0 0 5 1 0 0 360 2", u"sg 0 0 5 1 0 0 360 2"});
+    ASSERT_EQ(d.EntN, kKindCount);
+    for (int code = 1; code <= kKindCount; ++code)
+        ASSERT_EQ(CountOfKind(d, code), 1) << "kind " << code;
+}
+
 TEST(DataModel, SecondDataInitEmptiesTheStoreButKeepsRGB) {
     TJGdata d;
     A::ReadTempLines(d, {u"hrgb 1 2 3 4 5 6 7 8", u"lg1 5", u"lgnA", u"lc10 255", u"cn$X",
-                         u"hzs 420 297", u"0 0 1 1", u"ci 0 0 5", u"pl", u"hp3 1 2"});
+                         u"hzs 420 297", u"pl", u"hp3 1 2"});
+    ReadOneOfEveryKind(d);
     d.t_MemN = 1;
     d.t_Mem.assign(1000, u"lg0");
-    ASSERT_EQ(d.EntN, 2);
 
     d.DataInit();
     EXPECT_EQ(d.RGB[0], 1);
     EXPECT_EQ(d.RGB[7], 8);
     EXPECT_EQ(d.EntN, 0);
-    EXPECT_EQ(d.EntLineN, 0);
-    EXPECT_EQ(d.EntCircN, 0);
     EXPECT_TRUE(d.EntNo.empty());
-    EXPECT_TRUE(d.EntLine.empty());
-    EXPECT_TRUE(d.EntCirc.empty());
+    ForEachKind([&d](auto kind) {
+        using Kind = decltype(kind);
+        EXPECT_EQ(d.*Kind::count, 0) << "kind " << Kind::code;
+        EXPECT_TRUE((d.*Kind::items).empty()) << "kind " << Kind::code;
+    });
     EXPECT_EQ(d.t_MemN, 0);
     EXPECT_TRUE(d.t_Mem.empty());
     EXPECT_EQ(d.LGrpStat[1], 0);
@@ -294,15 +308,17 @@ TEST(DataModel, SecondDataInitEmptiesTheStoreButKeepsRGB) {
 
 TEST(DataModel, DataFreeReleasesEveryArray) {
     TJGdata d;
-    A::ReadTempLines(d, {u"0 0 1 1", u"ch 0 0 1 0 a"});
+    ReadOneOfEveryKind(d);
     d.DataFree();
     EXPECT_TRUE(d.LGrpName.empty());
     EXPECT_TRUE(d.LayName.empty());
     EXPECT_TRUE(d.IPoints.empty());
     EXPECT_TRUE(d.EntNo.empty());
-    EXPECT_TRUE(d.EntLine.empty());
-    EXPECT_TRUE(d.EntText.empty());
-    EXPECT_EQ(d.EntLineN, 1);  // counts are left as they are
+    ForEachKind([&d](auto kind) {
+        using Kind = decltype(kind);
+        EXPECT_TRUE((d.*Kind::items).empty()) << "kind " << Kind::code;
+        EXPECT_EQ(d.*Kind::count, 1) << "kind " << Kind::code;  // counts are left as they are
+    });
 
     // Lines read after the release find no table to write into and no element past an array.
     A::ReadTempLines(d, {u"lg1 5", u"ly2 3", u"lgnA", u"lynB", u"hp3 1 2", u"2 2 3 3"});

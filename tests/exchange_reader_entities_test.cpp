@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lumo/Exchange.h"
+#include "support/KindCounts.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
 
@@ -18,14 +19,6 @@ using Lines = std::initializer_list<std::u16string_view>;
 
 std::string Printable(std::u16string_view line) {
     return testing::PrintToString(std::u16string(line));
-}
-
-// The count of the array that holds entities of the kind.
-int CountOfKind(const TJGdata& d, int kind) {
-    const int counts[] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,  d.EntTextN, d.EntPntN,
-                          d.EntMarkN, d.EntDimN,  d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
-                          d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN};
-    return counts[kind];
 }
 
 void ExpectAttr(const TEntAttr& att, const TEntAttr& expected) {

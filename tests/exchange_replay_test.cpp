@@ -6,9 +6,11 @@
 #include <climits>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "exchange/EntityKinds.h"
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 #include "lumo/Platform.h"
@@ -75,71 +77,92 @@ void SetAttributes(TJGdata& d) {
     d.A_SCol(255);
 }
 
+// One row per kind of the library's table (EntityKinds.h): a new kind needs a row here.
 struct KindCase {
     const char* name;
-    std::function<void(TJGdata&)> add;
-    Lines keep;     // all eight arguments -1
-    Lines replace;  // kReplace
+    int code;
+    std::function<void(TJGdata&)> add;  // adds one entity of the kind
+    Lines keep;                         // all eight arguments -1
+    Lines replace;                      // kReplace
 };
 
 const std::vector<KindCase> kKindCases = {
     {"Line",
+     1,
      [](TJGdata& d) { d.A_Line(0, 0, 10, 0); },
      {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"0 0 10 0", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"z1", u"0 0 10 0", u"lg0", u"ly0"}},
     {"Circle",
+     2,
      [](TJGdata& d) { d.A_Circle(1, 2, 3); },
      {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"z1", u"ci 1 2 3", u"lg0", u"ly0"}},
     {"Arc",
+     3,
      [](TJGdata& d) { d.A_Arc(1, 2, 3, 0, 90, 0.5, 10); },
      {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"z1", u"ci 1 2 3 0 90 0.5 10", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"z1", u"ci 1 2 3 0 90 0.5 10", u"lg0", u"ly0"}},
     {"Text",
+     4,
      [](TJGdata& d) { d.A_Text(1, 1, 2, 3, 0, u" a 壁 "); },
      {u"lg2", u"ly3", u"cn0 3 4 0.5 6", u"cc5", u"cn\"$ＭＳ 明朝", u"z1", u"cv 1 2 3 0 \"",
       u" a 壁 ", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"cn0 3 4 0.5 4", u"cc2", u"cn\"$ＭＳ 明朝", u"z1", u"cv 1 2 3 0 \"",
       u" a 壁 ", u"lg0", u"ly0"}},
     {"Point",
+     5,
      [](TJGdata& d) { d.A_Ten(1, 2); },
      {u"lg2", u"ly3", u"pn7", u"lw4", u"z1", u"pt 1 2", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"pn6", u"lw9", u"z1", u"pt 1 2", u"lg0", u"ly0"}},
     {"Mark",
+     6,
      [](TJGdata& d) { d.A_Mark(1, 2, 1.5, 30, 3); },
      {u"lg2", u"ly3", u"pn7", u"lw4", u"z1", u"pt 1 2 1.5 30 3", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"pn6", u"lw9", u"z1", u"pt 1 2 1.5 30 3", u"lg0", u"ly0"}},
     {"Dimension",
+     7,
      [](TJGdata& d) { d.A_Dim(0, 0, 3, 4, 0, -5, 1, 0, u""); },
      {u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"cn0 3 4 0.5 6", u"cc5", u"cn\"$ＭＳ 明朝", u"z1",
       u"msg", u"0 0 3 4", u"cs 0 -5 1 0 \"", u"5", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"lt3", u"lw9", u"cn0 3 4 0.5 4", u"cc2", u"cn\"$ＭＳ 明朝", u"z1",
       u"msg", u"0 0 3 4", u"cs 0 -5 1 0 \"", u"5", u"lg0", u"ly0"}},
+    {"Block",  // read: the store has no adder for block inserts; the replay writes none
+     8,
+     [](TJGdata& d) { A::ReadTempLine(d, u"BL 1 2 door"); },
+     {u"lg0", u"ly0"},
+     {u"lg0", u"ly0"}},
     {"Solid2",
+     9,
      [](TJGdata& d) { d.A_Solid2(0, 0, 1, 1); },
      {u"lg2", u"ly3", u"lc5", u"lw4", u"z1", u"sl 0 0 1 1", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"lw9", u"z1", u"sl 0 0 1 1", u"lg0", u"ly0"}},
     {"Solid3",
+     10,
      [](TJGdata& d) { d.A_Solid3(0, 0, 1, 0, 1, 1); },
      {u"lg2", u"ly3", u"lc5", u"z1", u"sl 0 0 1 0 1 1", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"z1", u"sl 0 0 1 0 1 1", u"lg0", u"ly0"}},
     {"Solid4",
+     11,
      [](TJGdata& d) { d.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
      {u"lg2", u"ly3", u"lc5", u"z1", u"sl 0 0 1 0 1 1 0 1", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"z1", u"sl 0 0 1 0 1 1 0 1", u"lg0", u"ly0"}},
     {"SolidC",
+     12,
      [](TJGdata& d) { d.A_SolidC(0, 0, 5, 1, 0, 0, 360, 100); },
      {u"lg2", u"ly3", u"lc5", u"z1", u"sc 0 0 5 1 0 0 360 100", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"z1", u"sc 0 0 5 1 0 0 360 100", u"lg0", u"ly0"}},
     {"SolidE",
+     13,
      [](TJGdata& d) { d.A_SolidD(0, 0, 5, 1, 0, 0, 360, 0); },
      {u"lg2", u"ly3", u"lc5", u"lw4", u"z1", u"se 0 0 5 1 0 0 360 0", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"lw9", u"z1", u"se 0 0 5 1 0 0 360 0", u"lg0", u"ly0"}},
     {"SolidO",
+     14,
      [](TJGdata& d) { d.A_SolidO(0, 0, 5, 1, 0, 0, 360, 2); },
      {u"lg2", u"ly3", u"lc5", u"z1", u"so 0 0 5 1 0 0 360 2", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"z1", u"so 0 0 5 1 0 0 360 2", u"lg0", u"ly0"}},
     {"SolidG",
+     15,
      [](TJGdata& d) { d.A_SolidG(0, 0, 5, 1, 0, 0, 360, 2); },
      {u"lg2", u"ly3", u"lc5", u"z1", u"sg 0 0 5 1 0 0 360 2", u"lg0", u"ly0"},
      {u"lg7", u"ly8", u"lc6", u"z1", u"sg 0 0 5 1 0 0 360 2", u"lg0", u"ly0"}},
@@ -157,10 +180,20 @@ TEST(ReplayKinds, OwnAttributesAndOverrides) {
             SetAttributes(d);
             c.add(d);
             ASSERT_EQ(d.EntN, 1);
+            ASSERT_EQ(d.EntNo[0].yn, c.code);
             EXPECT_EQ(Replay(d, grouped, kKeep), c.keep);
             EXPECT_EQ(Replay(d, grouped, kReplace), c.replace);
         }
     }
+}
+
+TEST(ReplayKinds, TheTableHasARowForEveryKind) {
+    std::set<int> rows;
+    for (const auto& c : kKindCases)
+        rows.insert(c.code);
+    std::set<int> kinds;
+    ForEachKind([&kinds](auto kind) { kinds.insert(decltype(kind)::code); });
+    EXPECT_EQ(rows, kinds);
 }
 
 // a1 and a2 replace only from 0 to 15; a3 to a5 keep only for exactly -1.
@@ -515,7 +548,7 @@ void PlainGroupedReplay(TJGdata& d, const Args& a) {
             highest = std::max(highest, d.EntLine[e.no].CrvNo);
         } else if (e.yn == 1) {
             int c = 0;
-            A::S_EntLinep(d, e.no, i, c, a.a1, a.a2, a.a3, a.a4, a.a5);
+            A::S_EntLinep(d, e.no, i, c, a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
         } else {
             A::S_EntEntry(d, e, a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
         }
@@ -532,7 +565,7 @@ void PlainGroupedReplay(TJGdata& d, const Args& a) {
             while (k < d.EntN && !IsLineOfRun(d, k, j))
                 ++k;
             const int p = k < d.EntN ? k - 1 : d.EntN + 1;
-            A::S_EntLinep(d, d.EntNo[i].no, p, c, a.a1, a.a2, a.a3, a.a4, a.a5);
+            A::S_EntLinep(d, d.EntNo[i].no, p, c, a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
         }
     }
     if (aborted) d.StopExchange();
@@ -602,4 +635,275 @@ TEST(ReplayRuns, SameAsPlainScanOnRandomDrawings) {
         plain = BufferLines(d);
         ASSERT_EQ(fast, plain);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whether the last replay was aborted, the replay of a subset, and the attributes of an entry.
+
+namespace {
+
+enum class Method { Plain, Grouped, Subset };
+
+const char* NameOf(Method m) {
+    return m == Method::Plain ? "plain" : m == Method::Grouped ? "grouped" : "subset";
+}
+
+// Replays every entry without overrides, by the method given.
+void ReplayBy(TJGdata& d, Method m) {
+    if (m == Method::Plain) d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    if (m == Method::Grouped) d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    if (m == Method::Subset) {
+        d.S_EntAllIf([](const TEntNo&) { return true; }, -1, -1, -1, -1, -1, -1, -1, -1);
+    }
+}
+
+}  // namespace
+
+// True after a replay that Escape stopped; false after one that ran to its end, also when Escape
+// was held but not asked about (no order entry, or released before the next question).
+TEST(ReplayAbortQuery, TellsWhetherEscapeStoppedTheLastReplay) {
+    struct Case {
+        const char* name;
+        int circles;
+        std::vector<int> runs;
+        int escapeFrom;
+        bool aborted;         // S_EntAll and S_EntAllIf
+        bool abortedGrouped;  // S_EntAllp, which also asks once per run number
+    };
+    const Case cases[] = {
+        {"HeldAtStart", 1, {}, 1, true, true},
+        {"HeldAtPosition100", 150, {}, 2, true, true},
+        {"NeverHeld", 150, {1, 2}, INT_MAX, false, false},
+        {"NoEntryNoQuestion", 0, {}, 1, false, false},
+        {"HeldOnlyAfterTheLastQuestion", 100, {}, 2, false, false},
+        {"HeldAtRun2", 0, {1, 2, 3}, 3, false, true},
+    };
+    for (const auto& c : cases) {
+        for (const Method m : {Method::Plain, Method::Grouped, Method::Subset}) {
+            SCOPED_TRACE(std::string(c.name) + " " + NameOf(m));
+            TJGdata d;
+            AddRunDrawing(d, c.runs);
+            for (int i = 0; i < c.circles; ++i)
+                d.A_Circle(i, 0, 1);
+            EscapeFrom escape(c.escapeFrom);
+            ReplayBy(d, m);
+            EXPECT_EQ(d.LastReplayAborted(), m == Method::Grouped ? c.abortedGrouped : c.aborted);
+        }
+    }
+}
+
+TEST(ReplayAbortQuery, FalseBeforeAnyReplayAndAfterTheNextOneOrDataInit) {
+    TJGdata d;
+    EXPECT_FALSE(d.LastReplayAborted());
+    d.A_Circle(0, 0, 1);
+    {
+        EscapeFrom escape(1);
+        ReplayBy(d, Method::Plain);
+    }
+    ASSERT_TRUE(d.LastReplayAborted());
+    ReplayBy(d, Method::Subset);
+    EXPECT_FALSE(d.LastReplayAborted());
+    {
+        EscapeFrom escape(1);
+        ReplayBy(d, Method::Subset);
+    }
+    ASSERT_TRUE(d.LastReplayAborted());
+    d.DataInit();
+    EXPECT_FALSE(d.LastReplayAborted());
+}
+
+namespace {
+
+// Whether the entry at an order position is kept.
+using Pick = std::function<bool(int pos, const TEntNo& e)>;
+
+bool SameEntry(const TEntNo& a, const TEntNo& b) {
+    return a.yn == b.yn && a.no == b.no;
+}
+
+// Two entities of every kind, the second round on another layer group, layer and colour, so that
+// an entry left out changes the attribute lines of the next; "bz" first.
+void AddTwoOfEveryKind(TJGdata& d) {
+    SetAttributes(d);
+    d.Zusun = true;
+    for (const int round : {0, 1}) {
+        d.A_LGrp(round == 0 ? 2 : 4);
+        d.A_Lay(round == 0 ? 3 : 5);
+        d.A_Col(round == 0 ? 5 : 6, 0);
+        for (const auto& c : kKindCases)
+            c.add(d);
+    }
+}
+
+// Leaves only the entries pick keeps in the order list.
+void KeepOnly(TJGdata& d, const Pick& pick) {
+    std::vector<TEntNo> kept;
+    for (int i = 0; i < d.EntN; ++i) {
+        if (pick(i, d.EntNo[i])) kept.push_back(d.EntNo[i]);
+    }
+    d.EntNo = kept;
+    d.EntN = static_cast<int>(kept.size());
+}
+
+// S_EntAllIf into an empty buffer from a reset send state; the entries keep was asked about, in
+// the order asked, go to asked.
+Lines ReplayIf(TJGdata& d, const Pick& pick, const Args& a, std::vector<TEntNo>& asked) {
+    d.StopExchange();
+    d.S_Init();
+    d.S_EntAllIf(
+        [&](const TEntNo& e) {
+            asked.push_back(e);
+            return pick(static_cast<int>(asked.size()) - 1, e);
+        },
+        a.a1, a.a2, a.a3, a.a4, a.a5, a.a6, a.a7, a.a8);
+    return BufferLines(d);
+}
+
+void ExpectAskedAboutEveryEntryInOrder(const TJGdata& d, const std::vector<TEntNo>& asked) {
+    ASSERT_EQ(asked.size(), static_cast<std::size_t>(d.EntN));
+    for (int i = 0; i < d.EntN; ++i)
+        EXPECT_TRUE(SameEntry(asked[i], d.EntNo[i])) << "position " << i;
+}
+
+}  // namespace
+
+// S_EntAllIf writes what S_EntAll writes for a drawing whose order list holds only the kept
+// entries, with and without overrides: for each kind alone, every kind but one, and a few mixes.
+TEST(ReplaySubset, SameAsTheWholeReplayOfTheKeptEntries) {
+    std::vector<std::pair<std::string, Pick>> picks = {
+        {"All", [](int, const TEntNo&) { return true; }},
+        {"None", [](int, const TEntNo&) { return false; }},
+        {"EveryOther", [](int pos, const TEntNo&) { return pos % 2 == 0; }},
+        {"FirstRound", [](int pos, const TEntNo&) { return pos < std::ssize(kKindCases); }},
+    };
+    for (const auto& c : kKindCases) {
+        const int code = c.code;
+        picks.emplace_back(std::string("Only") + c.name,
+                           [code](int, const TEntNo& e) { return e.yn == code; });
+        picks.emplace_back(std::string("AllBut") + c.name,
+                           [code](int, const TEntNo& e) { return e.yn != code; });
+    }
+    for (const auto& [name, pick] : picks) {
+        for (const Args& a : {kKeep, kReplace}) {
+            SCOPED_TRACE(name + (a.a1 == -1 ? " kept" : " replaced"));
+            TJGdata d;
+            AddTwoOfEveryKind(d);
+            std::vector<TEntNo> asked;
+            const Lines subset = ReplayIf(d, pick, a, asked);
+            ExpectAskedAboutEveryEntryInOrder(d, asked);
+            TJGdata kept;
+            AddTwoOfEveryKind(kept);
+            KeepOnly(kept, pick);
+            EXPECT_EQ(subset, Replay(kept, false, a));
+        }
+    }
+}
+
+// Entries of unknown kinds and entries outside the records in use: keep is asked about them too,
+// and an accepted one is skipped, as S_EntAll skips it. The file made layer group 1, layer 1 the
+// host's current ones.
+TEST(ReplaySubset, SkipsAcceptedEntriesOutOfRange) {
+    const TEntNo entries[] = {{0, 0}, {16, 0}, {-1, 0}, {INT_MIN, 0}, {8, 0},
+                              {8, 1}, {2, 1},  {2, -1}, {2, 2},       {1, 0}};
+    const Pick every = [](int, const TEntNo&) { return true; };
+    for (const TEntNo bad : entries) {
+        SCOPED_TRACE(std::to_string(bad.yn) + " " + std::to_string(bad.no));
+        TJGdata d;
+        A::ReadTempLines(d, {u"lg1", u"ly1", u"BL 1 2 door", u"ci 0 0 5", u"ci 0 0 6"});
+        d.EntCircN = 1;  // the second circle is no longer in use
+        d.EntN = 0;
+        A::AddEntNo(d, 2, 0);
+        A::AddEntNo(d, bad.yn, bad.no);
+        std::vector<TEntNo> asked;
+        const Lines all = ReplayIf(d, every, kKeep, asked);
+        ExpectAskedAboutEveryEntryInOrder(d, asked);
+        EXPECT_EQ(all, (Lines{u"lg1", u"ly1", u"lc1", u"lt1", u"ci 0 0 5"}));
+        EXPECT_EQ(all, Replay(d, false, kKeep));
+        asked.clear();
+        const Pick onlyTheBadOne = [](int pos, const TEntNo&) { return pos == 1; };
+        EXPECT_EQ(ReplayIf(d, onlyTheBadOne, kKeep, asked), (Lines{u"lg1", u"ly1"}));
+    }
+}
+
+// keep may change the drawing: the replay takes each entry as it stands when it comes to it, and
+// ends at the end of the order list as it then stands. Here keep changes it when first asked.
+TEST(ReplaySubset, KeepMayChangeTheDrawing) {
+    struct Case {
+        const char* name;
+        std::function<void(TJGdata&)> change;
+        Lines lines;
+    };
+    const Lines both = {u"lg1", u"ly1", u"lc1", u"lt1", u"ci 0 0 5", u"ci 0 0 6"};
+    const Lines first = {u"lg1", u"ly1", u"lc1", u"lt1", u"ci 0 0 5"};
+    const Case cases[] = {
+        {"Unchanged", [](TJGdata&) {}, both},
+        {"OrderListShortened", [](TJGdata& d) { d.EntN = 1; }, first},
+        {"CountLowered", [](TJGdata& d) { d.EntCircN = 1; }, first},
+        // The new circle takes the attribute state S_Init left: layer group 0, layer 0.
+        {"EntityAdded",
+         [](TJGdata& d) { d.A_Circle(0, 0, 7); },
+         {u"lg1", u"ly1", u"lc1", u"lt1", u"ci 0 0 5", u"ci 0 0 6", u"lg0", u"ly0", u"ci 0 0 7",
+          u"lg1", u"ly1"}},
+        // DataInit also empties the command buffer; the final selection follows.
+        {"EverythingReleased", [](TJGdata& d) { d.DataInit(); }, {u"lg0", u"ly0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        A::ReadTempLines(d, {u"lg1", u"ly1", u"ci 0 0 5", u"ci 0 0 6"});
+        std::vector<TEntNo> asked;
+        const Pick changeFirst = [&](int pos, const TEntNo&) {
+            if (pos == 0) c.change(d);
+            return true;
+        };
+        EXPECT_EQ(ReplayIf(d, changeFirst, kKeep, asked), c.lines);
+    }
+}
+
+// An empty keep accepts every entry.
+TEST(ReplaySubset, EmptyKeepIsTheWholeReplay) {
+    TJGdata d;
+    AddTwoOfEveryKind(d);
+    const Lines whole = Replay(d, false, kReplace);
+    d.StopExchange();
+    d.S_Init();
+    d.S_EntAllIf({}, kReplace.a1, kReplace.a2, kReplace.a3, kReplace.a4, kReplace.a5, kReplace.a6,
+                 kReplace.a7, kReplace.a8);
+    EXPECT_EQ(BufferLines(d), whole);
+}
+
+// The attributes of the record an entry names, for every kind: the right record of the right
+// array, nothing past the records in use, nothing for a code no kind has.
+TEST(EntAttr, EveryKindAndOutOfRange) {
+    for (const auto& c : kKindCases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        SetAttributes(d);  // layer group 2, layer 3, mark "z1"
+        c.add(d);
+        d.A_LGrp(9);
+        kKindCases[c.code == kKindCases[0].code ? 1 : 0].add(d);  // an entity of another kind
+        d.A_LGrp(4);
+        d.A_Lay(5);
+        c.add(d);
+
+        const TEntAttr* first = d.EntAttr({c.code, 0});
+        const TEntAttr* second = d.EntAttr({c.code, 1});
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->LGrp, 2);
+        EXPECT_EQ(first->Lay, 3);
+        EXPECT_EQ(first->Attr, 1);
+        EXPECT_EQ(second->LGrp, 4);
+        EXPECT_EQ(second->Lay, 5);
+        EXPECT_EQ(d.EntAttr({c.code, 2}), nullptr);
+        EXPECT_EQ(d.EntAttr({c.code, -1}), nullptr);
+        EXPECT_EQ(d.EntAttr({c.code, INT_MAX}), nullptr);
+        VisitKind(c.code, [&d](auto kind) { d.*decltype(kind)::count = 1; });
+        EXPECT_EQ(d.EntAttr({c.code, 0}), first);
+        EXPECT_EQ(d.EntAttr({c.code, 1}), nullptr);
+    }
+    TJGdata d;
+    d.A_Circle(0, 0, 1);
+    for (const int code : {0, 16, -1, INT_MIN, INT_MAX})
+        EXPECT_EQ(d.EntAttr({code, 0}), nullptr) << code;
 }

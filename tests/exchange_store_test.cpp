@@ -8,26 +8,13 @@
 
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
+#include "support/KindCounts.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
 
 using A = TJGdataTestAccess;
 
 namespace {
-
-// Sum of all entity counts, to see that a rejected entity changes none of them.
-int AllCounts(const TJGdata& d) {
-    return d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN + d.EntDimN +
-           d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN + d.EntSldEN + d.EntSldON +
-           d.EntSldGN;
-}
-
-int CountOfKind(const TJGdata& d, int kind) {
-    const int counts[] = {0,          d.EntLineN, d.EntCircN, d.EntArcN,  d.EntTextN, d.EntPntN,
-                          d.EntMarkN, d.EntDimN,  d.EntBlkN,  d.EntSld2N, d.EntSld3N, d.EntSld4N,
-                          d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN};
-    return counts[kind];
-}
 
 struct AcceptCase {
     const char* name;

@@ -3,6 +3,7 @@
 // entities in memory and replays them as commands.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -242,6 +243,27 @@ class TJGdata {
     // Replay.
     void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
     void S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+    // Replays, in order, only the order entries keep accepts, exactly as S_EntAll replays them:
+    // "bz" first when Zusun is set, each accepted entry with the overrides a1 to a8, Escape asked
+    // at every hundredth order position (accepted or not), and the host's current layer group
+    // and layer selected again at the end; an abort empties the whole buffer. Appends to the
+    // command buffer. keep is asked once for every entry of the order list (EntNo[0] to
+    // EntNo[EntN - 1]), block inserts and entries that point outside their array included, with
+    // a copy of the entry; an accepted entry of kind 8, of an unknown kind or with an index
+    // outside its array's count is skipped, as S_EntAll skips it. keep may change the drawing
+    // (counts, arrays, the order list): the replay reads each entry only when it comes to it and
+    // ends at the order list's end as it then stands. An empty keep accepts every entry.
+    void S_EntAllIf(const std::function<bool(const TEntNo&)>& keep, int a1, int a2, int a3, int a4,
+                    int a5, int a6, int a7, int a8);
+    // True when the last S_EntAll, S_EntAllp or S_EntAllIf stopped because Escape was held (the
+    // command buffer then holds at most the final layer-group and layer lines); false after one
+    // that ran to its end, and before any replay since construction or DataInit.
+    bool LastReplayAborted() const;
+    // The attributes of the record an order entry names: kind code e.yn (1 to 15, block inserts
+    // included; for a dimension its own attributes) and 0-based index e.no below that kind's
+    // count and array length. nullptr for an unknown kind or an index out of range. The pointer
+    // is valid until the kind's array grows or is released.
+    const TEntAttr* EntAttr(const TEntNo& e) const;
 
     // Drawing settings.
     bool MojiCode = false;
@@ -320,6 +342,7 @@ class TJGdata {
 
   private:
     friend struct TJGdataTestAccess;
+    friend struct EntityKinds;  // the table of kinds names each kind's writer (EntityKinds.h)
 
     // Attribute state: while reading, what the lines so far declared; while writing, what was
     // last written. A raised force flag means "no value read yet" / "write the next one anyway".
@@ -365,10 +388,11 @@ class TJGdata {
     // 10 is the host's current one, with the current free style's values when that is style 0.
     void NormaliseMjs(int& mjs, double& mw, double& mh, double& md, int& col, int mode);
 
-    // Appends an entity of the given kind: its order entry, a new element of its array grown by
-    // the growth rule, and the attribute state captured into the element's att (AddEntity.h).
-    template <class T>
-    T& AddEntity(int kind, std::vector<T>& items, int& count);
+    // Appends an entity of the kind (a row of EntityKinds): its order entry, a new element of its
+    // array grown by the growth rule, and the attribute state captured into the element's att
+    // (AddEntity.h).
+    template <class Kind>
+    typename Kind::Record& AddEntity();
 
     // Reader: one line, then the rows that take it (Reader.cpp: settings, layers, attributes,
     // modes, index points; ReaderEntities.cpp: entity lines).
@@ -393,34 +417,44 @@ class TJGdata {
     void StoreSolid(const double* xy, int corners);
     void ReadPlainLine(const TokenTable& t);
 
-    // Per-kind writers of the replay; each takes the index of the record and the overrides.
-    void S_EntLine(int i, int a1, int a2, int a3, int a4, int a5);
-    void S_EntLinep(int i, int p, int& c, int a1, int a2, int a3, int a4, int a5);
-    void S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5);
-    void S_EntArc(int i, int a1, int a2, int a3, int a4, int a5);
-    void S_EntText(int i, int a1, int a2, int a6, int a7);
-    void S_EntPnt(int i, int a1, int a2, int a3, int a5);
-    void S_EntMark(int i, int a1, int a2, int a3, int a5);
-    void S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, int a7);
-    void S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8);
-    void S_EntSld3(int i, int a1, int a2, int a3, int a8);
-    void S_EntSld4(int i, int a1, int a2, int a3, int a8);
-    void S_EntSldC(int i, int a1, int a2, int a3, int a8);
-    void S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8);
-    void S_EntSldO(int i, int a1, int a2, int a3, int a8);
-    void S_EntSldG(int i, int a1, int a2, int a3, int a8);
-
-    // The replay's passes (Replay.cpp).
+    // The overrides of a replay, S_EntAll's arguments a1 to a8: layer group and layer (0 to 15
+    // replace), pen or point colour, line type, width, text colour, "cc" value (-1 keeps), and
+    // the RGB value of a solid whose colour a3 is 10.
     struct ReplayArgs {
         int a1, a2, a3, a4, a5, a6, a7, a8;
     };
+    using EntryFilter = std::function<bool(const TEntNo&)>;
     struct RunLine {
         int run;  // CrvNo of the line
         int pos;  // its order position
     };
-    bool S_EntMainPass(const ReplayArgs& a, std::vector<RunLine>* runs);
+
+    // Per-kind writers of the replay; each takes the index of the record and the overrides, of
+    // which it uses those that apply to its kind.
+    void S_EntLine(int i, const ReplayArgs& a);
+    void S_EntLinep(int i, int p, int& c, const ReplayArgs& a);
+    void S_EntCirc(int i, const ReplayArgs& a);
+    void S_EntArc(int i, const ReplayArgs& a);
+    void S_EntText(int i, const ReplayArgs& a);
+    void S_EntPnt(int i, const ReplayArgs& a);
+    void S_EntMark(int i, const ReplayArgs& a);
+    void S_EntDim(int i, const ReplayArgs& a);
+    void S_EntSld2(int i, const ReplayArgs& a);
+    void S_EntSld3(int i, const ReplayArgs& a);
+    void S_EntSld4(int i, const ReplayArgs& a);
+    void S_EntSldC(int i, const ReplayArgs& a);
+    void S_EntSldE(int i, const ReplayArgs& a);
+    void S_EntSldO(int i, const ReplayArgs& a);
+    void S_EntSldG(int i, const ReplayArgs& a);
+
+    // The replay's passes (Replay.cpp). The main pass writes the entries keep accepts (all when
+    // keep is null).
+    bool S_EntMainPass(const ReplayArgs& a, const EntryFilter* keep, std::vector<RunLine>* runs);
     bool S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a);
     void S_EntEntry(const TEntNo& e, const ReplayArgs& a);
+    // The final layer selection; an abort first empties the buffer.
+    void S_EntFinish(bool aborted);
+    bool replayAborted_ = false;  // LastReplayAborted
 
     // The "cc" value, style, size, colour and font a new text takes from the state, for the store
     // and the reader alike (Store.cpp).

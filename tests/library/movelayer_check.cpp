@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kKinds = 16;
+constexpr int kKinds = 16;  // kind codes 1 to 15, by code
 constexpr int kBlockInsert = 8;
 
 std::u16string Text(const wchar_t* arg) {
@@ -26,43 +26,6 @@ std::u16string Text(const wchar_t* arg) {
 std::string Bytes(const std::u16string& file) {
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const TEntAttr* Attributes(const TJGdata& d, const TEntNo& e) {
-    switch (e.yn) {
-        case 1:
-            return &d.EntLine[e.no].att;
-        case 2:
-            return &d.EntCirc[e.no].att;
-        case 3:
-            return &d.EntArc[e.no].att;
-        case 4:
-            return &d.EntText[e.no].att;
-        case 5:
-            return &d.EntPnt[e.no].att;
-        case 6:
-            return &d.EntMark[e.no].att;
-        case 7:
-            return &d.EntDim[e.no].att;
-        case 8:
-            return &d.EntBlk[e.no].att;
-        case 9:
-            return &d.EntSld2[e.no].att;
-        case 10:
-            return &d.EntSld3[e.no].att;
-        case 11:
-            return &d.EntSld4[e.no].att;
-        case 12:
-            return &d.EntSldC[e.no].att;
-        case 13:
-            return &d.EntSldE[e.no].att;
-        case 14:
-            return &d.EntSldO[e.no].att;
-        case 15:
-            return &d.EntSldG[e.no].att;
-        default:
-            return nullptr;
-    }
 }
 
 bool SameAsLibrary(const std::u16string& drawingFile, const std::u16string& answerFile, int group,
@@ -89,7 +52,7 @@ Census Count(const std::u16string& file, int group, int layer) {
     d.OpenTempFile(file);
     Census census;
     for (int i = 0; i < d.EntN; ++i) {
-        const TEntAttr* att = Attributes(d, d.EntNo[i]);
+        const TEntAttr* att = d.EntAttr(d.EntNo[i]);
         if (att == nullptr) continue;
         ++census.kinds[d.EntNo[i].yn];
         if (att->LGrp != group || att->Lay != layer) ++census.elsewhere;

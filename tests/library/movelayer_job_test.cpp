@@ -51,8 +51,10 @@ TEST(MoveLayerMove, WritesTheDrawingOnTheChosenLayerOrLeavesItWhenAborted) {
          "lg3\r\nlyA\r\nlc3\r\nlt1\r\n0 0 10 0\r\nci 5 5 2\r\nlg1\r\nly2\r\n"},
         {"Escape held: the replay discards its lines and the file stays", entities, true,
          MoveResult::Aborted, ""},
-        {"nothing the replay writes: Escape aborts nothing", "lg1\r\nly2\r\nBL 1 1 door\r\n", true,
-         MoveResult::Written, "lg1\r\nly2\r\n"},
+        {"nothing the replay writes: Escape held still aborts", "lg1\r\nly2\r\nBL 1 1 door\r\n",
+         true, MoveResult::Aborted, ""},
+        {"nothing the replay writes", "lg1\r\nly2\r\nBL 1 1 door\r\n", false, MoveResult::Written,
+         "lg1\r\nly2\r\n"},
         {"an empty drawing", "", false, MoveResult::Written, "lg0\r\nly0\r\n"},
     };
     for (const MoveCase& c : cases) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TJGdataTestAccess.h"
+#include "exchange/EntityKinds.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 
@@ -174,9 +175,9 @@ inline std::string DrawingState(TJGdata& d) {
     PutArray(s, "RGB", d.RGB);
     s.Line("current")(d.CurLGrp, d.CurLay, d.CurCol, d.CurLtp, d.CurWid, d.CurMjs, d.CurMjsW);
     s(d.CurMjsH, d.CurMjsD, d.CurMjsC, d.CurFont);
-    s.Line("counts")(d.IPointN, d.WidF, d.EntN, d.EntLineN, d.EntCircN, d.EntArcN, d.EntTextN);
-    s(d.EntPntN, d.EntMarkN, d.EntDimN, d.EntBlkN, d.EntSld2N, d.EntSld3N, d.EntSld4N);
-    s(d.EntSldCN, d.EntSldEN, d.EntSldON, d.EntSldGN, d.t_MemN, d.t_PLineN, d.aCol, d.aSCol);
+    s.Line("counts")(d.IPointN, d.WidF, d.EntN);
+    ForEachKind([&](auto kind) { s(d.*decltype(kind)::count); });
+    s(d.t_MemN, d.t_PLineN, d.aCol, d.aSCol);
     s.Line("flags")(A::w_FlgLGrp(d), A::w_FlgLay(d), A::w_FlgCol(d), A::w_FlgLtp(d));
     s(A::w_FlgWid(d), A::w_FlgMjs(d), A::w_FlgMbs(d), A::w_FlgFont(d), A::w_FlgPCol(d));
     s(A::w_FlgSCol(d));
@@ -191,21 +192,10 @@ inline std::string DrawingState(TJGdata& d) {
     PutArray(s, "LayStat", d.LayStat);
     PutArray(s, "LayName", d.LayName);
     PutArray(s, "EntNo", d.EntNo);
-    PutArray(s, "EntLine", d.EntLine);
-    PutArray(s, "EntCirc", d.EntCirc);
-    PutArray(s, "EntArc", d.EntArc);
-    PutArray(s, "EntText", d.EntText);
-    PutArray(s, "EntPnt", d.EntPnt);
-    PutArray(s, "EntMark", d.EntMark);
-    PutArray(s, "EntDim", d.EntDim);
-    PutArray(s, "EntBlk", d.EntBlk);
-    PutArray(s, "EntSld2", d.EntSld2);
-    PutArray(s, "EntSld3", d.EntSld3);
-    PutArray(s, "EntSld4", d.EntSld4);
-    PutArray(s, "EntSldC", d.EntSldC);
-    PutArray(s, "EntSldE", d.EntSldE);
-    PutArray(s, "EntSldO", d.EntSldO);
-    PutArray(s, "EntSldG", d.EntSldG);
+    ForEachKind([&](auto kind) {
+        const std::string name = "kind " + std::to_string(decltype(kind)::code);
+        PutArray(s, name.c_str(), d.*decltype(kind)::items);
+    });
     PutArray(s, "t_Mem", d.t_Mem);
     PutArray(s, "t_PLine", d.t_PLine);
     return s.text();

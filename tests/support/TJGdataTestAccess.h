@@ -70,8 +70,8 @@ struct TJGdataTestAccess {
                            int a6, int a7, int a8) {
         d.S_EntEntry(e, {a1, a2, a3, a4, a5, a6, a7, a8});
     }
-    static void S_EntLinep(TJGdata& d, int i, int p, int& c, int a1, int a2, int a3, int a4,
-                           int a5) {
-        d.S_EntLinep(i, p, c, a1, a2, a3, a4, a5);
+    static void S_EntLinep(TJGdata& d, int i, int p, int& c, int a1, int a2, int a3, int a4, int a5,
+                           int a6, int a7, int a8) {
+        d.S_EntLinep(i, p, c, {a1, a2, a3, a4, a5, a6, a7, a8});
     }
 };
