@@ -15,13 +15,6 @@ using geometry::Point;
 
 namespace {
 
-// The text keyword of a text kind.
-std::u16string_view TextKeyword(int no) {
-    static constexpr std::u16string_view kKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                        u"cp", u"ct", u"ck", u"cz", u"c2"};
-    return kKeywords[rules::TextKind(no)];
-}
-
 // keyword + " " + x1 y1 x2 y2 + " " + a double quote: the text follows as the next entry.
 std::u16string TextHeader(std::u16string_view keyword, double x1, double y1, double x2, double y2) {
     return command::LineBuilder(keyword).Blank().Numbers({x1, y1, x2, y2}).TextHeaderEnd().Done();
@@ -103,7 +96,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 
 void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m) {
     if (rules::TextSizeMissing(x2, y2) || rules::TextBlank(m)) return;
-    SendMem(TextHeader(TextKeyword(no), x1, y1, x2, y2));
+    SendMem(TextHeader(rules::TextKeyword(no), x1, y1, x2, y2));
     SendMem(m);
 }
 

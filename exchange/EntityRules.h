@@ -1,9 +1,11 @@
 // When an entity is accepted, shared by the entity commands and the entity store, so that an entity
 // the store keeps is one the commands would write and the other way round. Each test answers true
-// for an entity that is dropped without a trace.
+// for an entity that is dropped without a trace. Also the text kinds' keywords, which the reader
+// and the commands share.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "exchange/Geometry.h"
 #include "lumo/MyFunc.h"
@@ -28,6 +30,24 @@ inline bool TriangleMissing(Point p1, Point p2, Point p3) {
 // The text kinds 0 to 9; any other is a plain text, kind 0.
 inline int TextKind(int no) {
     return no < 0 || no > 9 ? 0 : no;
+}
+
+// The keywords of the text kinds 0 to 9; kind 2 is also a dimension's text.
+inline constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                        u"cp", u"ct", u"ck", u"cz", u"c2"};
+inline constexpr int kDimensionTextKind = 2;
+
+// The keyword of a text kind.
+inline std::u16string_view TextKeyword(int no) {
+    return kTextKeywords[TextKind(no)];
+}
+
+// The text kind of a keyword "c" + second; -1 for none.
+inline int TextKindOf(char16_t second) {
+    for (int kind = 0; kind < 10; ++kind) {
+        if (kTextKeywords[kind][1] == second) return kind;
+    }
+    return -1;
 }
 
 // A text's size vector (x2, y2) must not be zero.

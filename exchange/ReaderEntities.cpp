@@ -8,17 +8,13 @@
 
 #include "exchange/AddEntity.h"
 #include "exchange/EntityKinds.h"
+#include "exchange/EntityRules.h"
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
 
 namespace {
 
 using std::u16string_view;
-
-// The second character of the ten text keywords "ch", "cv", ... "c2", in the order of their
-// text kind 0 to 9.
-constexpr u16string_view kTextKinds = u"hvsroptkz2";
-constexpr int kDimensionTextKind = 2;  // "cs"
 
 // The reader's own tolerance for corners of a solid that coincide.
 constexpr double kCornerTolerance = 1e-12;
@@ -145,12 +141,12 @@ bool TJGdata::ReadCircleOrText(const TokenTable& t) {
         TEntArc& e = AddEntity<EntityKinds::Arc>();
         t.ReadFloats(1, {&e.cx, &e.cy, &e.cr, &e.sa, &e.ea, &e.he, &e.ka});
     } else {
-        const std::size_t kind = kTextKinds.find(second);
-        if (kind == u16string_view::npos || n < 6) return false;
-        if (kind == kDimensionTextKind && w_DimFl) {
+        const int kind = rules::TextKindOf(second);
+        if (kind < 0 || n < 6) return false;
+        if (kind == rules::kDimensionTextKind && w_DimFl) {
             ReadDim(t);
         } else {
-            FillText(AddEntity<EntityKinds::Text>(), t, static_cast<int>(kind));
+            FillText(AddEntity<EntityKinds::Text>(), t, kind);
         }
     }
     return true;
@@ -172,7 +168,7 @@ void TJGdata::ReadDim(const TokenTable& t) {
     e.lin = EntSunLine;
     e.lin.CrvNo = 0;
     GetEntAttr(e.txt.att);
-    FillText(e.txt, t, kDimensionTextKind);
+    FillText(e.txt, t, rules::kDimensionTextKind);
 }
 
 // "pt" with two values (point) or five (marked point); both take the point colour.
