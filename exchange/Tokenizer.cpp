@@ -1,97 +1,14 @@
 #include "exchange/Tokenizer.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "exchange/TokenScan.h"
+
+#include <cstddef>
 
 namespace {
 
 template <class Char>
 bool IsSeparator(Char c) {
     return c == Char{' '} || c == Char{'\t'};
-}
-
-// A character that goes into the current token as it stands while splitting is on: every one
-// from U+0021 on except the quotation mark and "=", which end the splitting.
-bool IsPlain(char16_t c) {
-    return c > 0x20 && c != u'"' && c != u'=';
-}
-
-// The same for a byte of a line that splits before it is decoded: every byte from 0x80 on
-// belongs to a character from U+0080 on.
-bool IsPlain(char b) {
-    return static_cast<unsigned char>(b) > 0x20 && b != '"' && b != '=';
-}
-
-// The first character from p on that is not plain, or end. Eight at a time with SSE2; then four
-// at a time where it can: a word of four plain characters has none at or below U+0020 and none
-// equal to the quotation mark or "=". The test may flag a character after a real one (by a
-// borrow), never miss one; the characters of a flagged word are then looked at one by one.
-const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
-#ifdef __SSE2__
-    // Eight at a time: a unit at or below U+0020 leaves nothing when U+0020 is subtracted with
-    // saturation; the mask of the comparisons then points at the first unit that is not plain.
-    const __m128i blank = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
-    const __m128i quotes = _mm_set1_epi16(u'"'), equalSigns = _mm_set1_epi16(u'=');
-    for (; end - p >= 8; p += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop = _mm_or_si128(
-            _mm_cmpeq_epi16(_mm_subs_epu16(units, blank), zero),
-            _mm_or_si128(_mm_cmpeq_epi16(units, quotes), _mm_cmpeq_epi16(units, equalSigns)));
-        const int mask = _mm_movemask_epi8(stop);
-        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
-    }
-#endif
-    constexpr std::uint64_t kOnes = 0x0001000100010001u;
-    constexpr std::uint64_t kHighs = 0x8000800080008000u;
-    constexpr std::uint64_t kQuotes = kOnes * u'"', kEquals = kOnes * u'=';
-    for (; end - p >= 4; p += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t quote = word ^ kQuotes, equals = word ^ kEquals;
-        const std::uint64_t flagged = ((word - kOnes * 0x21) & ~word) | ((quote - kOnes) & ~quote) |
-                                      ((equals - kOnes) & ~equals);
-        if ((flagged & kHighs) != 0) break;
-    }
-    while (p < end && IsPlain(*p))
-        ++p;
-    return p;
-}
-
-#ifdef __SSE2__
-// A mask of the bytes at p to p + 15 that are not plain: bit i for byte p[i].
-unsigned NotPlainMask(const char* p) {
-    const __m128i blank = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
-    const __m128i quote = _mm_set1_epi8('"'), equals = _mm_set1_epi8('=');
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i stop =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, blank), zero),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, equals)));
-    return static_cast<unsigned>(_mm_movemask_epi8(stop));
-}
-#endif
-
-// The first byte from p on that is not plain, or end, in a line that starts at line. Sixteen at
-// a time with SSE2, as above; the last bytes of a line are looked at as the last sixteen of the
-// line, so that nothing outside it is read.
-const char* SkipPlain(const char* p, const char* end, const char* line) {
-#ifdef __SSE2__
-    for (; end - p >= 16; p += 16) {
-        if (const unsigned mask = NotPlainMask(p); mask != 0) return p + std::countr_zero(mask);
-    }
-    if (p < end && end - line >= 16) {
-        const auto rest = static_cast<int>(end - p);
-        const unsigned mask = NotPlainMask(end - 16) >> (16 - rest);
-        return mask != 0 ? p + std::countr_zero(mask) : end;
-    }
-#endif
-    (void)line;
-    while (p < end && IsPlain(*p))
-        ++p;
-    return p;
 }
 
 }  // namespace
@@ -106,7 +23,7 @@ void TokenTable::Split(std::u16string_view line) {
         while (p < end && IsSeparator(*p))
             ++p;
         const char16_t* const begin = p;
-        p = SkipPlain(p, end);
+        p = token::SkipPlain(p, end);
         if (p < end && !IsSeparator(*p)) {
             slot = SplitCarefully(begin, end, slot);
             break;
@@ -136,7 +53,7 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
         while (p < end && IsSeparator(*p))
             ++p;
         const char* const begin = p;
-        p = SkipPlain(p, end, line.data());
+        p = token::SkipPlain(p, end, line.data());
         if (p < end && !IsSeparator(*p)) {
             byteSlots_ = slot;
             const std::string_view rest(begin, static_cast<std::size_t>(end - begin));

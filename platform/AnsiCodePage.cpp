@@ -12,12 +12,13 @@
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
+#include "platform/TextScan.h"
 
 namespace platform {
 namespace {
 
 constexpr int kUtf8CodePage = 65001;
-constexpr char16_t kReplacement = 0xFFFD;
+using detail::kReplacement;
 
 using ProbeFn = std::function<detail::Probe(std::string_view, std::u16string&)>;
 
@@ -169,8 +170,8 @@ struct AnsiCodec {
             const char16_t c = text[i];
             bytes += c < 0x80 ? static_cast<char>(c) : '?';
             // A surrogate pair is one character and gets one replacement.
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF) {
+            if (detail::IsHighSurrogate(c) && i + 1 < text.size() &&
+                detail::IsLowSurrogate(text[i + 1])) {
                 ++i;
             }
         }

@@ -87,12 +87,24 @@ class NewFile {
 // Puts the file at from in the place of to in one step, replacing what stands there.
 bool MoveReplacing(const std::u16string& from, const std::u16string& to);
 
+// U+FFFD, which stands for what cannot be decoded or encoded, and the surrogate code units: a
+// high one followed by a low one is one character from U+10000 on.
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+constexpr bool IsSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
 // Decoders that write code units from out on and answer the end of what they wrote (Unicode.cpp,
 // AnsiCodePage.cpp). Every byte gives at most one code unit. out may share memory with the
 // input as long as the input starts at least bytes.size() bytes after out: the units written then
 // never reach bytes not yet read, so a file can be decoded inside the buffer it was read into.
-// Copies the ASCII bytes at the start of in, eight at a time where it can; answers how many.
-std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t* out);
+// The ASCII runs among the bytes are copied by CopyAscii (TextScan.h).
 char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out);
 // A last odd byte gives U+FFFD.
 char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out);

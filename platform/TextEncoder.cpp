@@ -1,44 +1,29 @@
-// Encoding text for a file in pieces. Runs of ASCII, which make up most of a command file, are
-// narrowed eight code units at a time. Other characters in the ANSI code page come from a table
-// filled on first use by asking the code page's converter about the one character: the ANSI code
-// pages are stateless and encode character by character, so a text encodes to the bytes of its
-// characters encoded one by one. Surrogates go to the converter as a run, a pair never split.
+// Encoding text for a file in pieces, and UTF-8 whole. Runs of ASCII, which make up most of a
+// command file, are found eight code units at a time where the processor can (AsciiPrefix) and
+// narrowed in a plain loop, which the compiler vectorises. Other characters in the ANSI code page
+// come from a table filled on first use by asking the code page's converter about the one
+// character: the ANSI code pages are stateless and encode character by character, so a text encodes
+// to the bytes of its characters encoded one by one. Surrogates go to the converter as a run, a
+// pair never split.
 #include <cstdint>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "lumo/Platform.h"
+#include "platform/PlatformDetail.h"
 #include "platform/TextEncoder.h"
+#include "platform/TextScan.h"
 
 namespace platform {
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDFFF;
-}
-
-// The number of ASCII code units at the start of text.
-std::size_t AsciiPrefix(std::u16string_view text) {
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; i + 8 <= text.size(); i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, high), _mm_setzero_si128());
-        if (_mm_movemask_epi8(ascii) != 0xFFFF) break;
-    }
-#endif
-    while (i < text.size() && text[i] < 0x80)
-        ++i;
-    return i;
-}
+using detail::AsciiPrefix;
+using detail::IsHighSurrogate;
+using detail::IsLowSurrogate;
+using detail::IsSurrogate;
+using detail::kReplacement;
 
 // Appends the ASCII code units of text as bytes.
-void AppendAscii(std::u16string_view ascii, std::string& out) {
+inline void AppendAscii(std::u16string_view ascii, std::string& out) {
     const std::size_t start = out.size();
     out.resize(start + ascii.size());
     char* bytes = out.data() + start;
@@ -46,16 +31,15 @@ void AppendAscii(std::u16string_view ascii, std::string& out) {
         bytes[k] = static_cast<char>(ascii[k]);
 }
 
-// Appends the UTF-8 form of the non-ASCII character at text[i]; answers the code units used.
-// A lone surrogate becomes U+FFFD, as in EncodeUtf8.
+// Appends the UTF-8 form of the character at text[i], which is not ASCII: a surrogate pair as one
+// character, a lone surrogate as U+FFFD. Answers the code units used.
 std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string& out) {
     char32_t cp = text[i];
     std::size_t used = 1;
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
         used = 2;
-    } else if (IsSurrogate(static_cast<char16_t>(cp))) {
+    } else if (IsSurrogate(text[i])) {
         cp = kReplacement;
     }
     char bytes[4];
@@ -164,6 +148,13 @@ void TextEncoder::Append(std::u16string_view text, std::string& out) {
         i += ascii;
         if (i < text.size()) i += AppendUtf8Char(text, i, out);
     }
+}
+
+std::string EncodeUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    TextEncoder(true).Append(text, bytes);
+    return bytes;
 }
 
 }  // namespace platform

@@ -1,16 +1,13 @@
 // Text files: loading whole with byte-order-mark detection, reading them line by line in blocks,
 // and writing with the write-failure seam in front of the operating system.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
+#include "platform/TextScan.h"
 
 namespace platform {
 namespace {
@@ -88,9 +85,10 @@ class FileBytes {
 };
 
 // Reads the rest of the file after its first bytes, head, and decodes the whole by the mark. A
-// file of n bytes never gives more than n code units, so one buffer of n units holds both: the
-// bytes are read into its second half and decoded in place from its start. One allocation
-// serves a file of any size, and its pages are touched only once.
+// file of n bytes never gives more than n code units, so one buffer of n units holds both: it is
+// allocated zero-filled, the bytes are read into its second half and decoded in place from its
+// start, and the text is cut to the units decoded. Only an ANSI code page that the tables cannot
+// decode (DecodeAnsiTo) costs more: its bytes are copied out and decoded whole by the system.
 std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head) {
     const auto size = std::max(static_cast<std::size_t>(in.size()), head.size());
     LoadedText loaded;
@@ -109,24 +107,6 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head) {
         text = DecodeAnsi(std::string(bytes));
     }
     return loaded;
-}
-
-// The first CR, LF or NUL byte from p on, or end.
-const char* FindLineBreakByte(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i found =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                         _mm_cmpeq_epi8(bytes, nul));
-        const int mask = _mm_movemask_epi8(found);
-        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
-    }
-#endif
-    while (p < end && *p != '\r' && *p != '\n' && *p != '\0')
-        ++p;
-    return p;
 }
 
 // The lines of a file in a byte encoding that splits before decoding, read in blocks into one
@@ -193,7 +173,7 @@ class ByteLineSplitter {
             crPending_ = false;
         }
         for (;;) {
-            const char* const lineEnd = FindLineBreakByte(p, end);
+            const char* const lineEnd = detail::FindLineBreakByte(p, end);
             if (lineEnd == end) break;
             if (*lineEnd == '\0') {
                 if (lineEnd > p) HandOver(p, lineEnd);
@@ -268,41 +248,8 @@ bool WriteWholeFile(const std::u16string& path, std::string_view bytes, bool* op
 
 namespace detail {
 
-// Four code units at a time: a word none of whose units is below U+000E holds no line break
-// and no NUL. The test may also flag a unit next to a real one, never miss one.
 std::size_t FindLineBreakOrNul(std::u16string_view text, std::size_t from) {
-    constexpr std::uint64_t kOnes = 0x0001000100010001u;
-    constexpr std::uint64_t kHighs = 0x8000800080008000u;
-    const std::size_t size = text.size();
-    std::size_t i = from;
-#ifdef __SSE2__
-    // Eight code units at a time, compared with CR, LF and NUL at once.
-    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), nul = _mm_setzero_si128();
-    for (; i + 8 <= size; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i found =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
-                         _mm_cmpeq_epi16(units, nul));
-        const int mask = _mm_movemask_epi8(found);
-        if (mask != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
-    }
-#endif
-    while (i < size) {
-        if (i + 4 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if (((word - kOnes * 0x000E) & ~word & kHighs) == 0) {
-                i += 4;
-                continue;
-            }
-        }
-        for (const std::size_t stop = std::min(i + 4, size); i < stop; ++i) {
-            const char16_t c = text[i];
-            if (c == u'\r' || c == u'\n' || c == u'\0') return i;
-        }
-    }
-    return size;
+    return LUMO_WIDEST_TIER(FindLineBreakOrNul)(text, from);
 }
 
 }  // namespace detail

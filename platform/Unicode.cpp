@@ -1,28 +1,20 @@
-// UTF-8 and UTF-16 conversions. The UTF-8 decoder validates strictly (no overlong forms, no
+// Decoding UTF-8 and UTF-16. The UTF-8 decoder validates strictly (no overlong forms, no
 // surrogates, nothing above U+10FFFF) and replaces each maximal invalid subsequence by U+FFFD,
-// as Unicode recommends; runs of ASCII are copied eight bytes at a time.
-// The decoders read each byte before they write over it, so they can decode in place.
+// as Unicode recommends; runs of ASCII are copied sixteen bytes at a time where the processor
+// can (CopyAscii). The decoders read each byte before they write over it, so they can decode in
+// place. Encoding to UTF-8 is the text encoder's (TextEncoder.cpp).
 #include <bit>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
+#include "platform/TextScan.h"
 
 namespace platform {
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
+using detail::kReplacement;
 
 // The range the second byte of a sequence may take after lead byte b, and the sequence length;
 // length 0 for a byte that cannot begin a sequence.
@@ -67,24 +59,6 @@ std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*&
     return static_cast<std::size_t>(lead.length);
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::u16string DecodeUtf8(std::string_view bytes) {
@@ -93,54 +67,7 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     return text;
 }
 
-std::string EncodeUtf8(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendUtf8(bytes, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            AppendUtf8(bytes, kReplacement);
-        } else {
-            AppendUtf8(bytes, c);
-        }
-    }
-    return bytes;
-}
-
 namespace detail {
-
-std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t* out) {
-    std::size_t i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: their high bits show whether all are ASCII, and interleaving them
-    // with zero bytes gives their code units. The units written never reach a byte not yet read
-    // when decoding in place (see PlatformDetail.h): 2 * (i + 16) <= size + i + 16.
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        if (_mm_movemask_epi8(bytes) != 0) break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-    }
-#endif
-    for (; i + 8 <= size; i += 8) {
-        unsigned char block[8];
-        std::memcpy(block, in + i, 8);
-        std::uint64_t word;
-        std::memcpy(&word, block, 8);
-        if (word & 0x8080808080808080u) break;
-        for (std::size_t k = 0; k < 8; ++k)
-            out[i + k] = block[k];
-    }
-    for (; i < size && in[i] < 0x80; ++i)
-        out[i] = in[i];
-    return i;
-}
 
 char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
