@@ -463,12 +463,14 @@ TEST_F(PlatformTest, Cp932DecodingAgreesWithTheSystemForEveryCharacter) {
     }
     const std::string bytes = converter->EncodeAll(all);
     ASSERT_GT(bytes.size(), 10000u);
-    EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes));
+    std::size_t replaced = 0;
+    EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes, replaced));
+    EXPECT_EQ(replaced, 0u);
 }
 
 #ifndef _WIN32
 // iconv, one call over the whole text with the same recovery, is the oracle for the tables on
-// arbitrary bytes, valid or not.
+// arbitrary bytes, valid or not, and for the count of what they replaced.
 TEST_F(PlatformTest, Cp932DecodingAgreesWithIconvOnArbitraryBytes) {
     platform::testing::PinAnsiCodePage(932);
     const auto converter = platform::detail::CodePageConverter::Open(932);
@@ -479,7 +481,12 @@ TEST_F(PlatformTest, Cp932DecodingAgreesWithIconvOnArbitraryBytes) {
         std::string bytes(200000, '\0');
         for (char& b : bytes)
             b = static_cast<char>(random() % (asciiOdds + 1) != 0 ? random() % 0x80 : random());
-        EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes)) << asciiOdds;
+        std::size_t byTable = 0, byIconv = 0;
+        EXPECT_EQ(platform::detail::DecodeCodePage(932, bytes, byTable),
+                  converter->DecodeAll(bytes, byIconv))
+            << asciiOdds;
+        EXPECT_EQ(byTable, byIconv) << asciiOdds;
+        EXPECT_GT(byTable, 0u);
     }
 }
 
