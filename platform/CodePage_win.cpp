@@ -44,7 +44,7 @@ class WindowsConverter final : public CodePageConverter {
     }
 
     // The system tells only whether a text has invalid sequences, not how many: where it has,
-    // each U+FFFD of the decoded text counts, and at least one does.
+    // each U+FFFD of the decoded text counts (the system's replacement of them).
     std::u16string DecodeAll(std::string_view bytes, std::size_t& replaced) override {
         const int size = SizeArg(bytes.size());
         // Some code pages take no flags at all (ERROR_INVALID_FLAGS): they count nothing.
@@ -58,11 +58,8 @@ class WindowsConverter final : public CodePageConverter {
             MultiByteToWideChar(codePage_, 0, bytes.data(), size,
                                 reinterpret_cast<wchar_t*>(text.data()), n);
         }
-        if (invalid) {
-            const auto marks =
-                static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\xFFFD'));
-            replaced += std::max<std::size_t>(marks, 1);
-        }
+        if (invalid)
+            replaced += static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\xFFFD'));
         return text;
     }
 
