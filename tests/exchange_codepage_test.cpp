@@ -10,6 +10,7 @@
 #include "platform/Seams.h"
 #include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ constexpr NameInCodePage kNames[] = {
 
 // How the test file is marked.
 enum class Mark { None, Utf8, Utf16LE, Utf16BE };
-
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t c : text) {
-        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 // The file holding the line "lgn" + name in an encoding.
 std::string FileOf(const NameInCodePage& n, Mark mark) {

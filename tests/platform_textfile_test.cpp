@@ -13,6 +13,7 @@
 #include "platform/PlatformDetail.h"
 #include "platform/Seams.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 #ifndef _WIN32
 #include "platform/CharsetNames_posix.h"
 #endif
@@ -267,16 +268,6 @@ TEST_F(PlatformTest, ReadLinesFailsWhenReadingFailsMidway) {
     platform::testing::FailReadsAfter(-1);
     platform::testing::SetReadBlockBytes(0);
     EXPECT_TRUE(LinesReadInBlocks(file).read.encoding.has_value());
-}
-
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t c : text) {
-        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
 }
 
 // Files of many blocks in every encoding: every kind of line break, multi-byte characters and
