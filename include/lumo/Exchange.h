@@ -279,10 +279,11 @@ class TJGdata {
     // How many characters the last OpenTempFile or SaveTempFile replaced because they could not
     // be converted, 0 to 2147483647; 0 before either, and after either answered false.
     // OpenTempFile: each U+FFFD put in place of bytes that are no character of the file's
-    // encoding, in the names, fonts and texts it read (and the first word of every line; bytes
-    // the reader skips unread, as in a number, do not count). SaveTempFile: each character the
-    // file's encoding cannot hold ("?" or a look-alike was written instead), and each lone
-    // surrogate (U+FFFD in UTF-8). What is written does not depend on it.
+    // encoding, in the names, fonts and texts it read and the first word of each line; bytes it
+    // passes over unread, as those of a number, count only where the file is decoded whole
+    // (UTF-16, and code pages with characters of three bytes or more). SaveTempFile: each
+    // character the file's encoding cannot hold ("?" or a look-alike was written instead), and
+    // each lone surrogate (U+FFFD in UTF-8). What is written does not depend on it.
     int ReplacedChars() const;
 
     // Drawing settings.
