@@ -25,7 +25,8 @@ bool IsTextHeader(std::u16string_view entry) {
 // in UTF-16 nor in bytes.
 class CommandFileWriter {
   public:
-    CommandFileWriter(platform::FileWriter& file, bool utf8) : file_(file), encoder_(utf8) {
+    CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
+        : file_(file), encoder_(utf8, codePage) {
         block_.reserve(kBlockBytes + kBlockBytes / 4);
     }
 
@@ -56,6 +57,8 @@ class CommandFileWriter {
         return written;
     }
 
+    std::size_t Replaced() const { return encoder_.Replaced(); }
+
   private:
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 
@@ -67,9 +70,8 @@ class CommandFileWriter {
 
 // Writes every entry on a line of its own (a text header and its text on one), each line ended
 // by CR LF; "hq" alone for an empty buffer. A byte-order mark comes first when asked.
-bool WriteFileText(platform::FileWriter& file, const std::vector<std::u16string>& entries,
-                   int count, bool utf8, bool byteOrderMark) {
-    CommandFileWriter writer(file, utf8);
+bool WriteLines(CommandFileWriter& writer, const std::vector<std::u16string>& entries, int count,
+                bool byteOrderMark) {
     if (byteOrderMark) writer.Entry(u"\uFEFF");
     if (count == 0) {
         writer.Entry(u"hq");
@@ -145,13 +147,22 @@ void TJGdata::S_Lay(int lay) {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    // UTF-8 with byte-order mark when the host wrote UTF-8, otherwise the ANSI code page, which
+    replacedChars_ = 0;
+    // UTF-8 with byte-order mark when the host wrote UTF-8, otherwise the file's code page, which
     // also gets the mark when it is UTF-8 itself.
-    const bool byteOrderMark = MojiCode || platform::AnsiCodePage() == 65001;
+    if (!MojiCode && !platform::KnowsCodePage(FileCodePage)) return false;
+    const int codePage = FileCodePage != 0 ? FileCodePage : platform::AnsiCodePage();
+    const bool byteOrderMark = MojiCode || codePage == 65001;
     const int count = std::clamp(t_MemN, 0, static_cast<int>(t_Mem.size()));
+    std::size_t replaced = 0;
     // The host must not find a partial command list: the file is replaced whole or stays as the
     // host wrote it.
-    return platform::ReplaceFileWhole(fn, [&](platform::FileWriter& file) {
-        return WriteFileText(file, t_Mem, count, MojiCode, byteOrderMark);
+    const bool saved = platform::ReplaceFileWhole(fn, [&](platform::FileWriter& file) {
+        CommandFileWriter writer(file, MojiCode, codePage);
+        const bool written = WriteLines(writer, t_Mem, count, byteOrderMark);
+        replaced = writer.Replaced();
+        return written;
     });
+    if (saved) replacedChars_ = replaced;
+    return saved;
 }

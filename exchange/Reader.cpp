@@ -1,6 +1,8 @@
 // The exchange-file reader: the file as a whole, the dispatch of a line by its first token, and
 // every line that is not an entity (drawing settings, layer tables, attributes, modes, index
 // points). The entity lines are in ReaderEntities.cpp.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -216,6 +218,7 @@ class LinesTo final : public platform::LineSink {
 // be read at all does.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
+    replacedChars_ = 0;
     if (!MyFileExists(fn)) return false;
     bool projected = false;
     LinesTo lines([this](std::string_view line,
@@ -225,13 +228,19 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
                       if (!projected) ReserveForProjection(*this, done, total);
                       projected = true;
                   });
-    const auto encoding = platform::ReadLines(fn, lines);
+    std::size_t replaced = 0;
+    const auto encoding = platform::ReadLines(fn, lines, FileCodePage, &replaced);
     if (!encoding) {
         if (lines.linesRead()) DataInit();
         return false;
     }
     MojiCode = *encoding == platform::TextEncoding::Utf8;
+    replacedChars_ = replaced;
     return true;
+}
+
+int TJGdata::ReplacedChars() const {
+    return static_cast<int>(std::min<std::size_t>(replacedChars_, INT_MAX));
 }
 
 // The line goes to the first row of the dispatch order whose keyword and token count both fit;

@@ -2,7 +2,8 @@
 // two-byte characters (Shift-JIS among them) decode through lookup tables that are built once by
 // asking the system about every byte and every lead/trail pair, so that a large file costs one
 // table lookup per character instead of one system call. UTF-8 uses the library's own codec;
-// a code page the system does not know behaves as ASCII.
+// an ANSI code page the system does not know behaves as ASCII. Other code pages, which a caller
+// names, are converted the same way.
 #include <array>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
+#include "platform/TextEncoder.h"
 #include "platform/TextScan.h"
 
 namespace platform {
@@ -38,7 +40,7 @@ bool IsSplitByte(unsigned char b) {
 }
 
 // Decodes with one entry per byte and, for lead bytes, one row of 256 entries per lead byte.
-class ByteTable final : public ByteDecoder {
+class ByteTable final : public detail::SplitDecoder {
   public:
     // Nothing when the code page has characters that the tables cannot hold.
     static std::unique_ptr<ByteTable> Build(const ProbeFn& probe) {
@@ -52,7 +54,7 @@ class ByteTable final : public ByteDecoder {
                     table->single_[b] = units[0];
                     break;
                 case detail::Probe::Invalid:
-                    table->single_[b] = kReplacement;
+                    table->single_[b] = kInvalidByte;
                     break;
                 case detail::Probe::Incomplete:
                     if (!table->AddLeadRow(lead, probe)) return nullptr;
@@ -72,7 +74,8 @@ class ByteTable final : public ByteDecoder {
     // Every character, and every invalid byte, gives one code unit. A lead byte at the end of
     // the bytes, or before a byte that does not complete it, gives U+FFFD, so pieces that end
     // before a split byte decode as within the whole text.
-    char16_t* DecodeTo(std::string_view bytes, char16_t* out) const override {
+    char16_t* DecodeTo(std::string_view bytes, char16_t* out,
+                       std::size_t& replaced) const override {
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = in + bytes.size();
         while (in < end) {
@@ -89,16 +92,25 @@ class ByteTable final : public ByteDecoder {
                 ++in;
                 continue;
             }
-            const char16_t pair = in + 1 < end ? pairs_[(entry - kLeadFlag) * 256 + in[1]] : 0;
-            *out++ = pair != kInvalidPair ? pair : kReplacement;
-            in += pair != kInvalidPair ? 2 : 1;
+            const char16_t pair = entry != kInvalidByte && in + 1 < end
+                                      ? pairs_[(entry - kLeadFlag) * 256 + in[1]]
+                                      : kInvalidPair;
+            if (pair != kInvalidPair) {
+                *out++ = pair;
+                in += 2;
+                continue;
+            }
+            *out++ = kReplacement;
+            ++replaced;
+            ++in;
         }
         return out;
     }
 
   private:
-    static constexpr std::uint32_t kLeadFlag = 0x10000;  // added to the row number of a lead
-    static constexpr char16_t kInvalidPair = 0;          // no two-byte character decodes to NUL
+    static constexpr std::uint32_t kLeadFlag = 0x10000;     // added to the row number of a lead
+    static constexpr std::uint32_t kInvalidByte = 0x20000;  // no character, no lead: U+FFFD
+    static constexpr char16_t kInvalidPair = 0;             // no two-byte character decodes to NUL
 
     bool MapsAsciiAsIs() const {
         for (std::uint32_t b = 0; b < 0x80; ++b) {
@@ -111,7 +123,7 @@ class ByteTable final : public ByteDecoder {
     // a lead byte.
     bool KeepsAsciiApart() const {
         for (std::size_t b = 0x80; b < single_.size(); ++b) {
-            if (single_[b] < 0x80) return false;
+            if (single_[b] < 0x80) return false;  // an invalid byte or a lead is no ASCII
         }
         for (std::size_t k = 0; k < pairs_.size(); ++k) {
             const char16_t unit = pairs_[k];
@@ -188,6 +200,11 @@ const AnsiCodec& CodecFor(int codePage) {
     return *codec;
 }
 
+// The code page a caller names; 0 names the ANSI code page.
+int CodePageOrAnsi(int codePage) {
+    return codePage != 0 ? codePage : AnsiCodePage();
+}
+
 }  // namespace
 
 int AnsiCodePage() {
@@ -198,35 +215,50 @@ int AnsiCodePage() {
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-    std::u16string text(bytes.size(), u'\0');
-    if (const std::optional<char16_t*> end = detail::DecodeAnsiTo(bytes, text.data())) {
-        text.resize(static_cast<std::size_t>(*end - text.data()));
-        return text;
-    }
-    return CodecFor(AnsiCodePage()).converter->DecodeAll(bytes);
+    std::size_t replaced = 0;
+    return detail::DecodeCodePage(0, bytes, replaced);
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
-    const int codePage = AnsiCodePage();
-    if (codePage == kUtf8CodePage) return EncodeUtf8(text);
-    return CodecFor(codePage).Encode(text);
+    return detail::EncodeCodePage(0, text);
+}
+
+bool KnowsCodePage(int codePage) {
+    return codePage == 0 || codePage == kUtf8CodePage || CodecFor(codePage).converter != nullptr;
 }
 
 namespace detail {
 
-const ByteDecoder* AnsiByteDecoder() {
-    const int codePage = AnsiCodePage();
+std::string EncodeCodePage(int codePage, std::u16string_view text) {
+    codePage = CodePageOrAnsi(codePage);
+    if (codePage == kUtf8CodePage) return EncodeUtf8(text);
+    return CodecFor(codePage).Encode(text);
+}
+
+std::u16string DecodeCodePage(int codePage, std::string_view bytes, std::size_t& replaced) {
+    std::u16string text(bytes.size(), u'\0');
+    if (const std::optional<char16_t*> end =
+            DecodeCodePageTo(codePage, bytes, text.data(), replaced)) {
+        text.resize(static_cast<std::size_t>(*end - text.data()));
+        return text;
+    }
+    return CodecFor(CodePageOrAnsi(codePage)).converter->DecodeAll(bytes, replaced);
+}
+
+const SplitDecoder* CodePageDecoder(int codePage) {
+    codePage = CodePageOrAnsi(codePage);
     if (codePage == kUtf8CodePage) return &Utf8Decoder();
     const ByteTable* table = CodecFor(codePage).table.get();
     return table && table->splitsBeforeDecoding() ? table : nullptr;
 }
 
-std::optional<char16_t*> DecodeAnsiTo(std::string_view bytes, char16_t* out) {
-    const int codePage = AnsiCodePage();
-    if (codePage == kUtf8CodePage) return DecodeUtf8To(bytes, out);
+std::optional<char16_t*> DecodeCodePageTo(int codePage, std::string_view bytes, char16_t* out,
+                                          std::size_t& replaced) {
+    codePage = CodePageOrAnsi(codePage);
+    if (codePage == kUtf8CodePage) return DecodeUtf8To(bytes, out, replaced);
     const AnsiCodec& codec = CodecFor(codePage);
     if (!codec.table) return std::nullopt;
-    return codec.table->DecodeTo(bytes, out);
+    return codec.table->DecodeTo(bytes, out, replaced);
 }
 
 }  // namespace detail

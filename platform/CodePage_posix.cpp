@@ -62,11 +62,11 @@ class Iconv {
     iconv_t cd_;
 };
 
-// Converts input whole. At an invalid or incomplete sequence it writes replacement, skips
-// skipLength(rest of input) bytes and goes on in the initial shift state.
+// Converts input whole. At an invalid or incomplete sequence it writes replacement, counts it
+// in replaced, skips skipLength(rest of input) bytes and goes on in the initial shift state.
 template <class SkipFn>
 std::string ConvertAll(iconv_t cd, std::string_view input, std::string_view replacement,
-                       SkipFn skipLength) {
+                       SkipFn skipLength, std::size_t& replaced) {
     std::string output(input.size() * 2 + 16, '\0');
     std::size_t used = 0;
     char* in = const_cast<char*>(input.data());
@@ -91,6 +91,7 @@ std::string ConvertAll(iconv_t cd, std::string_view input, std::string_view repl
         if (output.size() - used < replacement.size()) output.resize(output.size() * 2);
         std::memcpy(output.data() + used, replacement.data(), replacement.size());
         used += replacement.size();
+        ++replaced;
         const std::size_t skip = std::min(skipLength(std::string_view(in, inLeft)), inLeft);
         in += skip;
         inLeft -= skip;
@@ -150,17 +151,19 @@ class IconvConverter final : public CodePageConverter {
         return Probe::Char;
     }
 
-    std::u16string DecodeAll(std::string_view bytes) override {
+    std::u16string DecodeAll(std::string_view bytes, std::size_t& replaced) override {
         const Iconv cd("UTF-16LE", charset_);
         if (!cd.ok()) return {};
-        return UnitsOfUtf16LE(ConvertAll(cd.get(), bytes, "\xFD\xFF",
-                                         [](std::string_view) { return std::size_t{1}; }));
+        return UnitsOfUtf16LE(ConvertAll(
+            cd.get(), bytes, "\xFD\xFF", [](std::string_view) { return std::size_t{1}; },
+            replaced));
     }
 
     std::string EncodeAll(std::u16string_view text) override {
         const Iconv cd(charset_, "UTF-16LE");
         if (!cd.ok()) return {};
-        return ConvertAll(cd.get(), Utf16LEOfUnits(text), "?", Utf16CharLength);
+        std::size_t replaced = 0;
+        return ConvertAll(cd.get(), Utf16LEOfUnits(text), "?", Utf16CharLength, replaced);
     }
 
   private:

@@ -1,6 +1,7 @@
 // The ANSI code page on Windows: the process's active code page, converted by the system.
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/PlatformDetail.h"
@@ -42,14 +43,23 @@ class WindowsConverter final : public CodePageConverter {
         return GetLastError() == ERROR_NO_UNICODE_TRANSLATION ? Probe::Invalid : Probe::Unusable;
     }
 
-    std::u16string DecodeAll(std::string_view bytes) override {
+    // The system tells only whether a text has invalid sequences, not how many: where it has,
+    // each U+FFFD of the decoded text counts (the system's replacement of them).
+    std::u16string DecodeAll(std::string_view bytes, std::size_t& replaced) override {
         const int size = SizeArg(bytes.size());
+        // Some code pages take no flags at all (ERROR_INVALID_FLAGS): they count nothing.
+        const bool invalid = size > 0 &&
+                             MultiByteToWideChar(codePage_, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                 size, nullptr, 0) == 0 &&
+                             GetLastError() == ERROR_NO_UNICODE_TRANSLATION;
         const int n = MultiByteToWideChar(codePage_, 0, bytes.data(), size, nullptr, 0);
         std::u16string text(static_cast<std::size_t>(n > 0 ? n : 0), u'\0');
         if (n > 0) {
             MultiByteToWideChar(codePage_, 0, bytes.data(), size,
                                 reinterpret_cast<wchar_t*>(text.data()), n);
         }
+        if (invalid)
+            replaced += static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\xFFFD'));
         return text;
     }
 

@@ -1,6 +1,7 @@
 // Reading a text file line by line in blocks, for the exchange file's reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,11 +41,15 @@ class LineSink {
 
 // Reads the file (others may read it meanwhile, but not write) and hands each of its lines, in
 // order, to sink: lines end as ForEachLine ends them, and the byte-order mark chooses the
-// encoding as in LoadTextFile. Files in a byte encoding that splits before decoding are read in
-// blocks of one reused buffer and handed over undecoded, so that reading takes one block of
-// memory however large the file is; other files are read and decoded whole. Answers the encoding
-// found; nothing when the file cannot be opened or read (a failure midway may come after some
-// lines).
-std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink);
+// encoding as in LoadTextFile; a file without one is in codePage (0: the ANSI code page). Files
+// in a byte encoding that splits before decoding are read in blocks of one reused buffer and
+// handed over undecoded, so that reading takes one block of memory however large the file is;
+// other files are read and decoded whole. Answers the encoding found; nothing when the file
+// cannot be opened or read (a failure midway may come after some lines), and, without reading
+// a line, for a file without a mark in a code page the system does not know (KnowsCodePage).
+// When given, replaced learns how many U+FFFD the decoding wrote in place of invalid sequences:
+// in the whole text of a file decoded whole, in what sink's decoders decoded of byte lines.
+std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink, int codePage = 0,
+                                      std::size_t* replaced = nullptr);
 
 }  // namespace platform

@@ -104,17 +104,36 @@ constexpr bool IsSurrogate(char16_t c) {
 // AnsiCodePage.cpp). Every byte gives at most one code unit. out may share memory with the
 // input as long as the input starts at least bytes.size() bytes after out: the units written then
 // never reach bytes not yet read, so a file can be decoded inside the buffer it was read into.
+// Each adds to replaced one for every U+FFFD it writes in place of an invalid sequence.
 // The ASCII runs among the bytes are copied by CopyAscii (TextScan.h).
-char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out);
+char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out, std::size_t& replaced);
 // A last odd byte gives U+FFFD.
-char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out);
-// Nothing when the ANSI code page cannot be decoded this way; DecodeAnsi then does it.
-std::optional<char16_t*> DecodeAnsiTo(std::string_view bytes, char16_t* out);
+char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out,
+                        std::size_t& replaced);
+// In the code page (0: the ANSI code page). Nothing when the code page cannot be decoded this
+// way; DecodeCodePage then does it.
+std::optional<char16_t*> DecodeCodePageTo(int codePage, std::string_view bytes, char16_t* out,
+                                          std::size_t& replaced);
+std::u16string DecodeCodePage(int codePage, std::string_view bytes, std::size_t& replaced);
+// Encodes in the code page (0: the ANSI code page) as EncodeAnsi does in the ANSI code page.
+std::string EncodeCodePage(int codePage, std::u16string_view text);
+
+// Decodes the lines of an encoding that split before they are decoded, as a ByteDecoder does,
+// adding to replaced one for every U+FFFD written in place of an invalid sequence.
+class SplitDecoder {
+  public:
+    virtual char16_t* DecodeTo(std::string_view bytes, char16_t* out,
+                               std::size_t& replaced) const = 0;
+
+  protected:
+    ~SplitDecoder() = default;
+};
 
 // The decoders of the encodings whose lines split before they are decoded (see ByteDecoder):
-// UTF-8, and the ANSI code page where it is such an encoding (nothing where it is not).
-const ByteDecoder& Utf8Decoder();
-const ByteDecoder* AnsiByteDecoder();
+// UTF-8, and the code page (0: the ANSI code page) where it is such an encoding (nothing where it
+// is not).
+const SplitDecoder& Utf8Decoder();
+const SplitDecoder* CodePageDecoder(int codePage);
 
 // UTF-16 from bytes in either byte order; a last odd byte gives U+FFFD.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian);
@@ -138,8 +157,9 @@ class CodePageConverter {
     virtual ~CodePageConverter() = default;
     // Decodes bytes as one whole character into units (cleared first).
     virtual Probe Decode1(std::string_view bytes, std::u16string& units) = 0;
-    // Decodes a whole text; used where Decode1 is Unusable.
-    virtual std::u16string DecodeAll(std::string_view bytes) = 0;
+    // Decodes a whole text; used where Decode1 is Unusable. Adds to replaced the number of
+    // invalid sequences it replaced.
+    virtual std::u16string DecodeAll(std::string_view bytes, std::size_t& replaced) = 0;
     // Encodes a whole text; characters the code page lacks get the system's replacement.
     virtual std::string EncodeAll(std::u16string_view text) = 0;
 };

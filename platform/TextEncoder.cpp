@@ -1,10 +1,11 @@
 // Encoding text for a file in pieces, and UTF-8 whole. Runs of ASCII, which make up most of a
 // command file, are found eight code units at a time where the processor can (AsciiPrefix) and
-// narrowed in a plain loop, which the compiler vectorises. Other characters in the ANSI code page
-// come from a table filled on first use by asking the code page's converter about the one
-// character: the ANSI code pages are stateless and encode character by character, so a text encodes
-// to the bytes of its characters encoded one by one. Surrogates go to the converter as a run, a
-// pair never split.
+// narrowed in a plain loop, which the compiler vectorises. Other characters in a code page come
+// from a table filled on first use by asking the code page's converter about the one character:
+// the ANSI code pages are stateless and encode character by character, so a text encodes to the
+// bytes of its characters encoded one by one. The table also keeps whether the character was
+// replaced: its bytes decode to something else. Surrogates go to the converter one character at a
+// time, a pair never split.
 #include <cstdint>
 #include <vector>
 
@@ -31,9 +32,10 @@ inline void AppendAscii(std::u16string_view ascii, std::string& out) {
         bytes[k] = static_cast<char>(ascii[k]);
 }
 
-// Appends the UTF-8 form of the character at text[i], which is not ASCII: a surrogate pair as one
-// character, a lone surrogate as U+FFFD. Answers the code units used.
-std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string& out) {
+// Appends the UTF-8 form of the non-ASCII character at text[i]: a surrogate pair as one
+// character, a lone surrogate as U+FFFD, which counts in replaced. Answers the code units used.
+std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string& out,
+                           std::size_t& replaced) {
     char32_t cp = text[i];
     std::size_t used = 1;
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
@@ -41,6 +43,7 @@ std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string&
         used = 2;
     } else if (IsSurrogate(text[i])) {
         cp = kReplacement;
+        ++replaced;
     }
     char bytes[4];
     std::size_t n;
@@ -64,20 +67,20 @@ std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string&
 
 }  // namespace
 
-// The bytes of each code unit in the ANSI code page, asked of the converter once per unit.
+// The bytes of each code unit in a code page, asked of the converter once per unit.
 class TextEncoder::AnsiCache {
   public:
-    AnsiCache() : entries_(0x10000, kUnknown) {
+    explicit AnsiCache(int codePage) : codePage_(codePage), entries_(0x10000, kUnknown) {
         std::u16string ascii(0x80, u'\0');
         std::string expected(0x80, '\0');
         for (int c = 0; c < 0x80; ++c) {
             ascii[c] = static_cast<char16_t>(c);
             expected[c] = static_cast<char>(c);
         }
-        asciiAsIs_ = EncodeAnsi(ascii) == expected;
+        asciiAsIs_ = detail::EncodeCodePage(codePage_, ascii) == expected;
     }
 
-    void Append(std::u16string_view text, std::string& out) {
+    void Append(std::u16string_view text, std::string& out, std::size_t& replaced) {
         std::size_t i = 0;
         while (i < text.size()) {
             if (asciiAsIs_) {
@@ -87,29 +90,31 @@ class TextEncoder::AnsiCache {
                 if (i == text.size()) break;
             }
             if (IsSurrogate(text[i])) {
-                std::size_t end = i + 1;
-                while (end < text.size() && IsSurrogate(text[end]))
-                    ++end;
-                out += EncodeAnsi(text.substr(i, end - i));
-                i = end;
+                const bool pair = i + 1 < text.size() && text[i] <= 0xDBFF &&
+                                  text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+                const std::size_t length = pair ? 2 : 1;
+                replaced += AppendChar(text.substr(i, length), out) ? 0 : 1;
+                i += length;
                 continue;
             }
-            AppendUnit(text[i++], out);
+            AppendUnit(text[i++], out, replaced);
         }
     }
 
   private:
-    // A known entry has its top bit set, the count of its bytes in bits 24 and 25 and up to
-    // three bytes below them.
+    // A known entry has its top bit set, whether the character was replaced in bit 26, the
+    // count of its bytes in bits 24 and 25 and up to three bytes below them.
     static constexpr std::uint32_t kUnknown = 0;
     static constexpr std::uint32_t kKnown = 0x80000000u;
     static constexpr std::uint32_t kTooLong = 0xC0000000u;  // more than three bytes: not kept
+    static constexpr std::uint32_t kReplaced = 0x04000000u;
 
-    void AppendUnit(char16_t c, std::string& out) {
+    void AppendUnit(char16_t c, std::string& out, std::size_t& replaced) {
         std::uint32_t& entry = entries_[c];
         if (entry == kUnknown) entry = Learn(c);
-        if (entry == kTooLong) {
-            out += EncodeAnsi(std::u16string_view(&c, 1));
+        if (entry & kReplaced) ++replaced;
+        if ((entry & kTooLong) == kTooLong) {
+            out += detail::EncodeCodePage(codePage_, std::u16string_view(&c, 1));
             return;
         }
         const char bytes[3] = {static_cast<char>(entry), static_cast<char>(entry >> 8),
@@ -117,28 +122,44 @@ class TextEncoder::AnsiCache {
         out.append(bytes, (entry >> 24) & 3);
     }
 
-    static std::uint32_t Learn(char16_t c) {
-        const std::string bytes = EncodeAnsi(std::u16string_view(&c, 1));
-        if (bytes.size() > 3) return kTooLong;
-        std::uint32_t entry = kKnown | static_cast<std::uint32_t>(bytes.size()) << 24;
+    // Appends the bytes of one character; false when they decode to something else.
+    bool AppendChar(std::u16string_view character, std::string& out) const {
+        const std::string bytes = detail::EncodeCodePage(codePage_, character);
+        out += bytes;
+        return Holds(character, bytes);
+    }
+
+    bool Holds(std::u16string_view character, const std::string& bytes) const {
+        std::size_t ignored = 0;
+        return detail::DecodeCodePage(codePage_, bytes, ignored) == character;
+    }
+
+    std::uint32_t Learn(char16_t c) const {
+        const std::u16string_view character(&c, 1);
+        const std::string bytes = detail::EncodeCodePage(codePage_, character);
+        const std::uint32_t replaced = Holds(character, bytes) ? 0 : kReplaced;
+        if (bytes.size() > 3) return kTooLong | replaced;
+        std::uint32_t entry = kKnown | replaced | static_cast<std::uint32_t>(bytes.size()) << 24;
         for (std::size_t k = 0; k < bytes.size(); ++k)
             entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
         return entry;
     }
 
+    int codePage_;
     std::vector<std::uint32_t> entries_;
     bool asciiAsIs_ = false;
 };
 
-TextEncoder::TextEncoder(bool utf8) {
-    if (!utf8 && AnsiCodePage() != 65001) ansi_ = std::make_unique<AnsiCache>();
+TextEncoder::TextEncoder(bool utf8, int codePage) {
+    if (codePage == 0) codePage = AnsiCodePage();
+    if (!utf8 && codePage != 65001) ansi_ = std::make_unique<AnsiCache>(codePage);
 }
 
 TextEncoder::~TextEncoder() = default;
 
 void TextEncoder::Append(std::u16string_view text, std::string& out) {
     if (ansi_) {
-        ansi_->Append(text, out);
+        ansi_->Append(text, out, replaced_);
         return;
     }
     std::size_t i = 0;
@@ -146,7 +167,7 @@ void TextEncoder::Append(std::u16string_view text, std::string& out) {
         const std::size_t ascii = AsciiPrefix(text.substr(i));
         AppendAscii(text.substr(i, ascii), out);
         i += ascii;
-        if (i < text.size()) i += AppendUtf8Char(text, i, out);
+        if (i < text.size()) i += AppendUtf8Char(text, i, out, replaced_);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
+#include "platform/TextEncoder.h"
 #include "platform/TextScan.h"
 
 namespace platform {
@@ -31,29 +32,31 @@ ByteOrderMark MarkOf(std::string_view bytes) {
     return {TextEncoding::Ansi, 0};
 }
 
-// Decodes bytes (the mark left out) into out; answers the end of the text written, or nothing
-// when the ANSI code page must be decoded apart, as a whole.
-std::optional<char16_t*> DecodeTo(TextEncoding encoding, std::string_view bytes, char16_t* out) {
+// Decodes bytes (the mark left out) into out, a file without a mark in codePage (0: the ANSI
+// code page); answers the end of the text written, or nothing when the code page must be decoded
+// apart, as a whole.
+std::optional<char16_t*> DecodeTo(TextEncoding encoding, int codePage, std::string_view bytes,
+                                  char16_t* out, std::size_t& replaced) {
     switch (encoding) {
         case TextEncoding::Utf8:
-            return detail::DecodeUtf8To(bytes, out);
+            return detail::DecodeUtf8To(bytes, out, replaced);
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
-            return detail::DecodeUtf16To(bytes, encoding == TextEncoding::Utf16BE, out);
+            return detail::DecodeUtf16To(bytes, encoding == TextEncoding::Utf16BE, out, replaced);
         case TextEncoding::Ansi:
             break;
     }
-    return detail::DecodeAnsiTo(bytes, out);
+    return detail::DecodeCodePageTo(codePage, bytes, out, replaced);
 }
 
 // The decoder that decodes lines of the encoding piecewise; nothing for encodings whose lines
 // are decoded whole.
-const ByteDecoder* PiecewiseDecoder(TextEncoding encoding) {
+const detail::SplitDecoder* PiecewiseDecoder(TextEncoding encoding, int codePage) {
     switch (encoding) {
         case TextEncoding::Utf8:
             return &detail::Utf8Decoder();
         case TextEncoding::Ansi:
-            return detail::AnsiByteDecoder();
+            return detail::CodePageDecoder(codePage);
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
             break;
@@ -84,12 +87,28 @@ class FileBytes {
     std::uint64_t offset_ = 0;
 };
 
-// Reads the rest of the file after its first bytes, head, and decodes the whole by the mark. A
-// file of n bytes never gives more than n code units, so one buffer of n units holds both: it is
-// allocated zero-filled, the bytes are read into its second half and decoded in place from its
-// start, and the text is cut to the units decoded. Only an ANSI code page that the tables cannot
-// decode (DecodeAnsiTo) costs more: its bytes are copied out and decoded whole by the system.
-std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head) {
+// A decoder for the lines of one file: it counts what the encoding's decoder replaced.
+class CountingDecoder final : public ByteDecoder {
+  public:
+    explicit CountingDecoder(const detail::SplitDecoder& decoder) : decoder_(decoder) {}
+    char16_t* DecodeTo(std::string_view bytes, char16_t* out) const override {
+        return decoder_.DecodeTo(bytes, out, replaced_);
+    }
+    std::size_t replaced() const { return replaced_; }
+
+  private:
+    const detail::SplitDecoder& decoder_;
+    mutable std::size_t replaced_ = 0;
+};
+
+// Reads the rest of the file after its first bytes, head, and decodes the whole by the mark (a
+// file without one in codePage). A file of n bytes never gives more than n code units, so one
+// buffer of n units holds both: it is allocated zero-filled, the bytes are read into its second
+// half and decoded in place from its start, and the text is cut to the units decoded. Only a code
+// page that the tables cannot decode (DecodeCodePageTo) costs more: its bytes are copied out and
+// decoded whole by the system.
+std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head, int codePage,
+                                   std::size_t& replaced) {
     const auto size = std::max(static_cast<std::size_t>(in.size()), head.size());
     LoadedText loaded;
     std::u16string& text = loaded.text;
@@ -101,10 +120,11 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head) {
     const std::string_view bytes(bytesAt, head.size() + *read);
     const ByteOrderMark mark = MarkOf(bytes);
     loaded.encoding = mark.encoding;
-    if (const auto end = DecodeTo(mark.encoding, bytes.substr(mark.length), text.data())) {
+    if (const auto end =
+            DecodeTo(mark.encoding, codePage, bytes.substr(mark.length), text.data(), replaced)) {
         text.resize(static_cast<std::size_t>(*end - text.data()));
     } else {
-        text = DecodeAnsi(std::string(bytes));
+        text = detail::DecodeCodePage(codePage, std::string(bytes), replaced);
     }
     return loaded;
 }
@@ -208,10 +228,15 @@ class ByteLineSplitter {
 std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
     FileBytes in(path);
     if (!in.ok()) return std::nullopt;
-    return LoadRest(in, {});
+    std::size_t replaced = 0;
+    return LoadRest(in, {}, 0, replaced);
 }
 
-std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink) {
+std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink, int codePage,
+                                      std::size_t* replaced) {
+    std::size_t ignored = 0;
+    std::size_t& count = replaced ? *replaced : ignored;
+    count = 0;
     FileBytes in(path);
     if (!in.ok()) return std::nullopt;
     char head[kLongestMark];
@@ -219,12 +244,16 @@ std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink
     if (!read) return std::nullopt;
     const std::string_view first(head, *read);
     const ByteOrderMark mark = MarkOf(first);
-    if (const ByteDecoder* decoder = PiecewiseDecoder(mark.encoding)) {
-        ByteLineSplitter splitter(in, sink, *decoder);
-        if (!splitter.Run(first.substr(mark.length))) return std::nullopt;
+    if (mark.encoding == TextEncoding::Ansi && !KnowsCodePage(codePage)) return std::nullopt;
+    if (const detail::SplitDecoder* decoder = PiecewiseDecoder(mark.encoding, codePage)) {
+        CountingDecoder counting(*decoder);
+        ByteLineSplitter splitter(in, sink, counting);
+        const bool whole = splitter.Run(first.substr(mark.length));
+        count = counting.replaced();
+        if (!whole) return std::nullopt;
         return mark.encoding;
     }
-    const std::optional<LoadedText> loaded = LoadRest(in, first);
+    const std::optional<LoadedText> loaded = LoadRest(in, first, codePage, count);
     if (!loaded) return std::nullopt;
     ForEachLine(loaded->text, [&sink](std::u16string_view line) { sink.TextLine(line); });
     return mark.encoding;

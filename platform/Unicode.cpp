@@ -35,16 +35,20 @@ LeadInfo InfoOfLead(unsigned char b) {
 }
 
 // Decodes the non-ASCII sequence at in[0]; writes its code units and returns the bytes used.
-std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*& out) {
+// Counts an invalid sequence in replaced.
+std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*& out,
+                           std::size_t& replaced) {
     const LeadInfo lead = InfoOfLead(in[0]);
     if (lead.length == 0 || size < 2 || in[1] < lead.low || in[1] > lead.high) {
         *out++ = kReplacement;
+        ++replaced;
         return 1;
     }
     char32_t cp = in[0] & (0xFF >> (lead.length + 1));
     for (int k = 1; k < lead.length; ++k) {
         if (static_cast<std::size_t>(k) >= size || (in[k] & 0xC0) != 0x80) {
             *out++ = kReplacement;
+            ++replaced;
             return static_cast<std::size_t>(k);
         }
         cp = (cp << 6) | (in[k] & 0x3F);
@@ -63,13 +67,15 @@ std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*&
 
 std::u16string DecodeUtf8(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
-    text.resize(static_cast<std::size_t>(detail::DecodeUtf8To(bytes, text.data()) - text.data()));
+    std::size_t replaced = 0;
+    text.resize(
+        static_cast<std::size_t>(detail::DecodeUtf8To(bytes, text.data(), replaced) - text.data()));
     return text;
 }
 
 namespace detail {
 
-char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out) {
+char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out, std::size_t& replaced) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -77,12 +83,13 @@ char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out) {
         const std::size_t ascii = CopyAscii(in + i, size - i, out);
         i += ascii;
         out += ascii;
-        if (i < size) i += DecodeSequence(in + i, size - i, out);
+        if (i < size) i += DecodeSequence(in + i, size - i, out, replaced);
     }
     return out;
 }
 
-char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out) {
+char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out,
+                        std::size_t& replaced) {
     const std::size_t units = bytes.size() / 2;
     if (bigEndian == (std::endian::native == std::endian::big)) {
         std::memmove(out, bytes.data(), units * 2);
@@ -95,17 +102,21 @@ char16_t* DecodeUtf16To(std::string_view bytes, bool bigEndian, char16_t* out) {
         }
     }
     out += units;
-    if (bytes.size() % 2 != 0) *out++ = kReplacement;
+    if (bytes.size() % 2 != 0) {
+        *out++ = kReplacement;
+        ++replaced;
+    }
     return out;
 }
 
-const ByteDecoder& Utf8Decoder() {
+const SplitDecoder& Utf8Decoder() {
     // A byte below 0x80 is never part of a longer sequence, and a sequence cut short decodes to
     // U+FFFD whether the text ends there or an ASCII byte follows: pieces decode as the whole.
-    class Utf8 final : public ByteDecoder {
+    class Utf8 final : public SplitDecoder {
       public:
-        char16_t* DecodeTo(std::string_view bytes, char16_t* out) const override {
-            return DecodeUtf8To(bytes, out);
+        char16_t* DecodeTo(std::string_view bytes, char16_t* out,
+                           std::size_t& replaced) const override {
+            return DecodeUtf8To(bytes, out, replaced);
         }
     };
     static const Utf8 decoder;
@@ -114,8 +125,9 @@ const ByteDecoder& Utf8Decoder() {
 
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     std::u16string text(bytes.size() / 2 + 1, u'\0');
-    text.resize(
-        static_cast<std::size_t>(DecodeUtf16To(bytes, bigEndian, text.data()) - text.data()));
+    std::size_t replaced = 0;
+    text.resize(static_cast<std::size_t>(DecodeUtf16To(bytes, bigEndian, text.data(), replaced) -
+                                         text.data()));
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/PlatformDetail.h"
 #include "platform/Seams.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 #ifndef _WIN32
 #include "platform/CharsetNames_posix.h"
 #endif
@@ -269,16 +270,6 @@ TEST_F(PlatformTest, ReadLinesFailsWhenReadingFailsMidway) {
     EXPECT_TRUE(LinesReadInBlocks(file).read.encoding.has_value());
 }
 
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t c : text) {
-        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 // Files of many blocks in every encoding: every kind of line break, multi-byte characters and
 // invalid bytes at arbitrary places, a line longer than a block, a NUL far into the file, and a
 // last odd byte in UTF-16. Code page 54936 has four-byte characters and is decoded as a whole
@@ -463,12 +454,14 @@ TEST_F(PlatformTest, Cp932DecodingAgreesWithTheSystemForEveryCharacter) {
     }
     const std::string bytes = converter->EncodeAll(all);
     ASSERT_GT(bytes.size(), 10000u);
-    EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes));
+    std::size_t replaced = 0;
+    EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes, replaced));
+    EXPECT_EQ(replaced, 0u);
 }
 
 #ifndef _WIN32
 // iconv, one call over the whole text with the same recovery, is the oracle for the tables on
-// arbitrary bytes, valid or not.
+// arbitrary bytes, valid or not, and for the count of what they replaced.
 TEST_F(PlatformTest, Cp932DecodingAgreesWithIconvOnArbitraryBytes) {
     platform::testing::PinAnsiCodePage(932);
     const auto converter = platform::detail::CodePageConverter::Open(932);
@@ -479,7 +472,12 @@ TEST_F(PlatformTest, Cp932DecodingAgreesWithIconvOnArbitraryBytes) {
         std::string bytes(200000, '\0');
         for (char& b : bytes)
             b = static_cast<char>(random() % (asciiOdds + 1) != 0 ? random() % 0x80 : random());
-        EXPECT_EQ(platform::DecodeAnsi(bytes), converter->DecodeAll(bytes)) << asciiOdds;
+        std::size_t byTable = 0, byIconv = 0;
+        EXPECT_EQ(platform::detail::DecodeCodePage(932, bytes, byTable),
+                  converter->DecodeAll(bytes, byIconv))
+            << asciiOdds;
+        EXPECT_EQ(byTable, byIconv) << asciiOdds;
+        EXPECT_GT(byTable, 0u);
     }
 }
 

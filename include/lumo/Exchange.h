@@ -265,6 +265,27 @@ class TJGdata {
     // is valid until the kind's array grows or is released.
     const TEntAttr* EntAttr(const TEntNo& e) const;
 
+    // The encoding of the exchange file.
+    // The code page of an exchange file without a byte-order mark, for OpenTempFile and
+    // SaveTempFile alike (set it before reading): 932 (Shift-JIS), 65001 (UTF-8, written with a
+    // byte-order mark), 1252, 20127 (ASCII), or any other the system converts (Windows: its code
+    // pages; elsewhere: those iconv knows as "CP" and the number, "ISO-8859-n" for 28590 + n).
+    // 0, the default: the system's ANSI code page. A file with a byte-order mark is read by its
+    // mark whatever this says, and answered in UTF-8 when the mark was UTF-8's. A code page the
+    // system does not know reads no file without a mark (OpenTempFile answers false, every field
+    // keeps its start value) and writes no answer in it (SaveTempFile answers false and leaves
+    // the file alone), so that no text is lost to a wrong number.
+    int FileCodePage = 0;
+    // How many characters the last OpenTempFile or SaveTempFile replaced because they could not
+    // be converted, 0 to 2147483647; 0 before either, and after either answered false.
+    // OpenTempFile: each U+FFFD put in place of bytes that are no character of the file's
+    // encoding, in the names, fonts and texts it read and the first word of each line; bytes it
+    // passes over unread, as those of a number, count only where the file is decoded whole
+    // (UTF-16, and code pages with characters of three bytes or more). SaveTempFile: each
+    // character the file's encoding cannot hold ("?" or a look-alike was written instead), and
+    // each lone surrogate (U+FFFD in UTF-8). What is written does not depend on it.
+    int ReplacedChars() const;
+
     // Drawing settings.
     bool MojiCode = false;
     double Jikukaku = 0.0;
@@ -378,6 +399,8 @@ class TJGdata {
 
     // The reader's token table, reused from line to line.
     std::unique_ptr<TokenTable> tokens_;
+    // What ReplacedChars answers, before it is capped.
+    std::size_t replacedChars_ = 0;
 
     void AddEntNo(int kind, int index);
     void GetEntAttr(TEntAttr& att);
