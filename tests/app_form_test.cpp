@@ -2,6 +2,7 @@
 // position file and the program body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
 #include "support/CaseName.h"
+#include "support/ClearingJob.h"
 #include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
@@ -83,25 +85,6 @@ std::string Utf16LE(std::u16string_view text) {
     return bytes;
 }
 
-// The clearing job as the host receives it, written out line by line.
-std::string ClearingJob() {
-    std::string job;
-    const auto line = [&job](const std::u16string& text) {
-        job += platform::EncodeUtf8(text) + "\r\n";
-    };
-    for (int g = 0; g < 16; ++g) {
-        line(u"lg" + Hex(g, 1));
-        line(u"lgn");
-        for (int l = 0; l < 16; ++l) {
-            line(u"ly" + Hex(l, 1));
-            line(u"lyn");
-        }
-    }
-    line(u"lg0");
-    line(u"ly0");
-    return job;
-}
-
 class FormTest : public ::testing::Test {
   protected:
     ~FormTest() override {
@@ -160,6 +143,7 @@ TEST_F(FormTest, WithoutDrawingListsEmptyNamesAndOkCreatesTheJob) {
     EXPECT_EQ(List(1).items.back(), u"[FF] ");
     ButtonOf(gui::ButtonRole::Default).Click();
     EXPECT_TRUE(app_.MainForm().closed);
+    EXPECT_EQ(std::count(ClearingJob().begin(), ClearingJob().end(), '\n'), 546);
     EXPECT_EQ(Exchange(), ClearingJob());
 }
 
