@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "DrawingGenerator.h"
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
+#include "support/DrawingGenerator.h"
 
 int main(int argc, char** argv) {
     const std::string encoding = argc == 4 ? argv[3] : "";
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE ENTITIES cp932|utf8\n", argv[0]);
         return 2;
     }
-    const std::u16string text = bench::GenerateDrawing(entities);
+    const std::u16string text = drawing_generator::GenerateDrawing({.entities = entities});
     std::string bytes;
     if (encoding == "utf8") {
         bytes = "\xEF\xBB\xBF" + platform::EncodeUtf8(text);

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "DrawingGenerator.h"
 #include "Usage.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
+#include "support/DrawingGenerator.h"
 
 extern char** environ;
 
@@ -112,7 +112,8 @@ std::u16string Widen(const std::string& ascii) {
 // Answers the sizes in MB.
 std::optional<std::vector<double>> WriteFiles(const Drawing& drawing, int entities,
                                               const std::string& folder) {
-    const std::u16string text = bench::GenerateDrawing(entities, 1, drawing.textHeavy);
+    const std::u16string text =
+        drawing_generator::GenerateDrawing({.entities = entities, .textHeavy = drawing.textHeavy});
     platform::testing::PinAnsiCodePage(932);
     const std::string ansi = platform::EncodeAnsi(text);
     platform::testing::PinAnsiCodePage(0);

@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "DrawingGenerator.h"
 #include "Usage.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
+#include "support/DrawingGenerator.h"
 
 extern char** environ;
 
@@ -329,7 +329,8 @@ int WayBackBenchmark(const std::filesystem::path& folder, int entities, int runs
         "runs; MB = 10^6 bytes\n",
         entities, runs);
     for (const bool textHeavy : {false, true}) {
-        const std::u16string text = bench::GenerateDrawing(entities, 1, textHeavy);
+        const std::u16string text =
+            drawing_generator::GenerateDrawing({.entities = entities, .textHeavy = textHeavy});
         platform::testing::PinAnsiCodePage(kCodePage932);
         const std::string encodings[2][2] = {
             {"CP932", platform::EncodeAnsi(text)},

@@ -2,6 +2,7 @@
 // position file and the program body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
 #include "support/CaseName.h"
+#include "support/ClearingJob.h"
+#include "support/DrawingGenerator.h"
 #include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
@@ -45,14 +48,6 @@ std::u16string Hex(int value, int digits) {
     return text;
 }
 
-// Names for the drawing: Japanese, with blanks, and some left empty.
-std::u16string GroupName(int g) {
-    return g == 3 ? u"" : u"グループ" + Hex(g, 1) + u" 壁";
-}
-std::u16string LayerName(int i) {
-    return i % 7 == 0 ? u"" : u"レイヤ" + Hex(i, 2);
-}
-
 std::u16string Entry(const std::u16string& number, const std::u16string& name) {
     std::u16string entry(1, u'[');
     entry += number;
@@ -61,17 +56,9 @@ std::u16string Entry(const std::u16string& number, const std::u16string& name) {
     return entry;
 }
 
-// An exchange file that names every layer group and layer, with an entity between them.
+// An exchange file that names every layer group and layer, then holds 40 entities.
 std::u16string DrawingText() {
-    std::u16string text = u"hk 0\r\n";
-    for (int g = 0; g < 16; ++g) {
-        text += u"lg" + Hex(g, 1) + u" 2\r\nlgn" + GroupName(g) + u"\r\n";
-        for (int l = 0; l < 16; ++l) {
-            text += u"ly" + Hex(l, 1) + u" 2\r\nlyn" + LayerName(g * 16 + l) + u"\r\n";
-        }
-        text += u"0 0 100 100\r\n";
-    }
-    return text;
+    return drawing_generator::GenerateDrawing({.entities = 40});
 }
 
 std::string Utf16LE(std::u16string_view text) {
@@ -81,25 +68,6 @@ std::string Utf16LE(std::u16string_view text) {
         bytes += static_cast<char>(c >> 8);
     }
     return bytes;
-}
-
-// The clearing job as the host receives it, written out line by line.
-std::string ClearingJob() {
-    std::string job;
-    const auto line = [&job](const std::u16string& text) {
-        job += platform::EncodeUtf8(text) + "\r\n";
-    };
-    for (int g = 0; g < 16; ++g) {
-        line(u"lg" + Hex(g, 1));
-        line(u"lgn");
-        for (int l = 0; l < 16; ++l) {
-            line(u"ly" + Hex(l, 1));
-            line(u"lyn");
-        }
-    }
-    line(u"lg0");
-    line(u"ly0");
-    return job;
 }
 
 class FormTest : public ::testing::Test {
@@ -140,14 +108,16 @@ TEST_F(FormTest, ListsShowEveryLayerGroupAndLayerNumberedInHexadecimal) {
     Show();
     std::vector<std::u16string> groups;
     for (int g = 0; g < 16; ++g)
-        groups.push_back(Entry(Hex(g, 1), GroupName(g)));
+        groups.push_back(Entry(Hex(g, 1), drawing_generator::GroupName(g)));
     std::vector<std::u16string> layers;
     for (int i = 0; i < 256; ++i)
-        layers.push_back(Entry(Hex(i, 2), LayerName(i)));
+        layers.push_back(Entry(Hex(i, 2), drawing_generator::LayerName(i / 16, i % 16)));
     EXPECT_EQ(List(0).items, groups);
     EXPECT_EQ(List(1).items, layers);
-    EXPECT_EQ(List(0).items.at(3), u"[3] ");
-    EXPECT_EQ(List(1).items.back(), u"[FF] レイヤFF");
+    EXPECT_EQ(List(0).items.at(3), u"[3] 断面 詳細");
+    EXPECT_EQ(List(0).items.at(12), u"[C] ");
+    EXPECT_EQ(List(1).items.at(0x70), u"[70] ");
+    EXPECT_EQ(List(1).items.back(), u"[FF] F-その他");
 }
 
 TEST_F(FormTest, WithoutDrawingListsEmptyNamesAndOkCreatesTheJob) {
@@ -160,6 +130,7 @@ TEST_F(FormTest, WithoutDrawingListsEmptyNamesAndOkCreatesTheJob) {
     EXPECT_EQ(List(1).items.back(), u"[FF] ");
     ButtonOf(gui::ButtonRole::Default).Click();
     EXPECT_TRUE(app_.MainForm().closed);
+    EXPECT_EQ(std::count(ClearingJob().begin(), ClearingJob().end(), '\n'), 546);
     EXPECT_EQ(Exchange(), ClearingJob());
 }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -30,6 +31,7 @@
 
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
+#include "support/DrawingGenerator.h"
 #include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
@@ -302,195 +304,18 @@ TEST(RoundTrip, RunWithPenChangeComesBackSplit) {
     EXPECT_EQ(received.EntLine[2].att.Col, 6);
 }
 
-namespace {
-
-// Generates exchange files within what command lines carry: no degenerate geometry, texts and
-// fonts that are not blank and hold no control characters, only characters CP932 has, valid
-// codes and ranges. Numbers are quarters, which survive 15 significant digits exactly.
-class DrawingWriter {
-  public:
-    explicit DrawingWriter(std::mt19937& rng) : rng_(rng) {}
-
-    std::u16string Write() {
-        text_.clear();
-        if (Pick(0, 1) == 1) Line(u"bz");
-        if (Pick(0, 1) == 1) Line(u"hcw 1 2 3 4 5 6 7 8 9 10");
-        const bool widths = Pick(0, 1) == 1;
-        const int n = Pick(0, 60);
-        for (int i = 0; i < n; ++i) {
-            if (Pick(0, 1) == 1) AttributeLine(widths);
-            Entity();
-        }
-        return text_;
-    }
-
-  private:
-    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-
-    std::u16string Number() {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.15g", Pick(-4000, 4000) / 4.0);
-        return std::u16string(buf, buf + std::char_traits<char>::length(buf));
-    }
-
-    std::u16string Numbers(int count) {
-        std::u16string s;
-        for (int i = 0; i < count; ++i)
-            s += u" " + Number();
-        return s;
-    }
-
-    std::u16string Int(int low, int high) {
-        const std::string s = std::to_string(Pick(low, high));
-        return std::u16string(s.begin(), s.end());
-    }
-
-    // Not blank: at least one character that is not a space.
-    std::u16string Words(int maxLength) {
-        static const std::u16string kChars = u"Ab1 \u3000壁のテｍー\"=#";
-        std::u16string s(1, u"A壁テ"[Pick(0, 2)]);
-        const int n = Pick(0, maxLength);
-        const int last = static_cast<int>(kChars.size()) - 1;
-        for (int i = 0; i < n; ++i) {
-            s.insert(Pick(0, static_cast<int>(s.size())), 1, kChars[Pick(0, last)]);
-        }
-        return s;
-    }
-
-    void Line(const std::u16string& line) { text_ += line + u"\r\n"; }
-
-    void AttributeLine(bool widths) {
-        static const char16_t kHex[] = u"0123456789ABCDEF";
-        switch (Pick(0, 11)) {
-            case 0:
-                Line(u"lg" + std::u16string(1, kHex[Pick(0, 15)]));
-                break;
-            case 1:
-                Line(u"ly" + std::u16string(1, kHex[Pick(0, 15)]));
-                break;
-            case 2:
-                Line(u"lc" + Int(1, 9));
-                break;
-            case 3:
-                Line(u"lc10 " + Int(0, 0xFFFFFF));
-                break;
-            case 4:
-                Line(u"lt" + Int(1, 9));
-                break;
-            case 5:
-                Line(widths ? u"lw" + Int(0, 30000) : u"lt1");
-                break;
-            case 6:
-                Line(u"cn" + Int(1, 10));
-                break;
-            case 7:
-                Line(u"cn0 " + Int(1, 9) + u" " + Int(1, 9) + u" " + Number() + u" " + Int(1, 9));
-                break;
-            case 8:
-                Line(u"cc" + Int(0, 8));
-                break;
-            case 9:
-                Line(u"pn" + Int(1, 9));
-                break;
-            case 10:
-                Line(u"cn\"$<" + Words(6) + u">");
-                break;
-            default:
-                Line(u"z" + Int(1, 5));
-                break;
-        }
-    }
-
-    // A text direction that is never (0, 0).
-    std::u16string Direction() { return Pick(0, 1) == 1 ? u" 1 0" : u" 0.5 -0.25"; }
-
-    void Entity() {
-        static const char16_t* const kTextKeys[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
-        switch (Pick(0, 14)) {
-            case 0:
-                Line(u"ci" + Numbers(2) + u" " + Int(1, 50));
-                break;
-            case 1:
-                Line(u"ci" + Numbers(2) + u" " + Int(1, 50) + Numbers(2) + u" 0.5" + Numbers(1));
-                break;
-            case 2:
-                Line(kTextKeys[Pick(0, 9)] + Numbers(2) + Direction() + u" \"" + Words(12));
-                break;
-            case 3:
-                Line(u"pt" + Numbers(2));
-                break;
-            case 4:
-                Line(u"pt" + Numbers(2) + u" 2" + Numbers(1) + u" " + Int(-7, 11));
-                break;
-            case 5:
-                Line(u"BL" + Numbers(2) + u" door");
-                break;
-            case 6:
-                Line(u"sl 0 0 1 1");
-                break;
-            case 7:
-                Line(u"sl 0 0 1 0 1 1");
-                break;
-            case 8:
-                Line(u"sl 0 0 1 0 1 1 0 1");
-                break;
-            case 9:
-                Line(u"sc" + Numbers(2) + u" 5 1" + Numbers(3) + u" " +
-                     std::u16string(Pick(0, 1) ? u"-1" : u"5"));
-                break;
-            case 10:
-                Line(u"se" + Numbers(2) + u" 5 -1" + Numbers(3) + u" 100");
-                break;
-            case 11:
-                Line(std::u16string(Pick(0, 1) ? u"so" : u"sg") + Numbers(2) + u" 5 1" +
-                     Numbers(3) + u" 2.5");
-                break;
-            case 12:
-                Dimension();
-                break;
-            case 13:
-                Run();
-                break;
-            default:
-                Line(u"0 0" + Numbers(1) + u" 7");
-                break;
-        }
-    }
-
-    void Dimension() {
-        Line(u"msg");
-        if (Pick(0, 1) == 1) AttributeLine(false);
-        Line(u"0 0 3" + Numbers(1));
-        if (Pick(0, 1) == 1) Line(u"z" + Int(1, 5));
-        Line(u"cs" + Numbers(2) + Direction() + u" \"" + Words(8));
-    }
-
-    void Run() {
-        Line(u"pl");
-        const int lines = Pick(0, 5);
-        for (int i = 0; i < lines; ++i) {
-            if (Pick(0, 3) == 0) Line(u"z" + Int(1, 5));
-            Line(Int(0, 9) + u" " + Int(0, 9) + u" " + Int(10, 19) + Numbers(1));
-        }
-        if (Pick(0, 1) == 1) Line(u"#");
-    }
-
-    std::mt19937& rng_;
-    std::u16string text_;
-};
-
-}  // namespace
-
-// Many generated drawings, half of them in UTF-8 with its byte-order mark and half in CP932.
+// Many generated drawings of up to 60 entities, half of them in UTF-8 with its byte-order mark
+// and half in CP932.
 TEST(RoundTrip, RandomDrawings) {
     const PinnedCodePage cp932(932);
     std::mt19937 rng(7);
-    DrawingWriter writer(rng);
     TempDir dir;
-    for (int round = 0; round < 200; ++round) {
+    for (std::uint32_t round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        const std::u16string text = writer.Write();
+        const std::u16string text = drawing_generator::GenerateDrawing(
+            {.entities = std::uniform_int_distribution<int>(0, 60)(rng),
+             .seed = round,
+             .roundTrip = true});
         const bool utf8 = round % 2 == 0;
         const std::string bytes =
             utf8 ? "\xEF\xBB\xBF" + platform::EncodeUtf8(text) : platform::EncodeAnsi(text);

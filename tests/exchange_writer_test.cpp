@@ -17,7 +17,6 @@
 #include "support/RandomText.h"
 #include "support/TJGdataTestAccess.h"
 #include "support/TempDir.h"
-#include "support/TestData.h"
 #include "support/TestEncodings.h"
 
 using A = TJGdataTestAccess;
@@ -30,22 +29,6 @@ const std::string kByteOrderMark = "\xEF\xBB\xBF";
 void Append(TJGdata& d, const Lines& entries) {
     for (const auto& e : entries)
         d.SendMem(e);
-}
-
-// The clearing job: every layer group and every layer in turn gets an empty name, then layer
-// group 0, layer 0 is selected.
-void RunClearingJob(TJGdata& d) {
-    d.S_Init();
-    for (int g = 0; g < 16; ++g) {
-        d.S_LGrp(g);
-        d.SendMem(u"lgn");
-        for (int l = 0; l < 16; ++l) {
-            d.S_Lay(l);
-            d.SendMem(u"lyn");
-        }
-    }
-    d.S_LGrp(0);
-    d.S_Lay(0);
 }
 
 }  // namespace
@@ -251,15 +234,6 @@ TEST_F(WriterTest, LineLayout) {
     }
 }
 
-TEST_F(WriterTest, ClearingJobByteForByte) {
-    RunClearingJob(d);
-    EXPECT_EQ(d.t_MemN, 546);
-    const std::string expected = ReadTestData("writer_clearing_job.txt");
-    EXPECT_EQ(Save(), expected);
-    d.MojiCode = true;
-    EXPECT_EQ(Save(), kByteOrderMark + expected);
-}
-
 TEST_F(WriterTest, SavingKeepsTheBuffer) {
     Append(d, {u"lg1", u"ly2"});
     EXPECT_EQ(Save(), "lg1\r\nly2\r\n");
@@ -360,8 +334,10 @@ void ExpectOnlyEntries(const TempDir& dir, const std::vector<std::string>& names
     EXPECT_EQ(found, names);
 }
 
+// A buffer of some 4 kB, of which the write fails after the first 100 bytes.
 TEST_F(WriterTest, WriteFailingMidwayLeavesTheFileAsTheHostWroteIt) {
-    RunClearingJob(d);
+    for (int i = 0; i < 500; ++i)
+        d.SendMem(u"lyn" + MyIntToStr(i));
     for (bool existedBefore : {false, true}) {
         SCOPED_TRACE(existedBefore ? "file existed" : "new file");
         if (existedBefore) dir.write("JWC_TEMP.TXT", "host's drawing\r\n");
@@ -373,7 +349,7 @@ TEST_F(WriterTest, WriteFailingMidwayLeavesTheFileAsTheHostWroteIt) {
         }
         ExpectOnlyEntries(dir, existedBefore ? std::vector<std::string>{"JWC_TEMP.TXT"}
                                              : std::vector<std::string>{});
-        EXPECT_EQ(d.t_MemN, 546);
+        EXPECT_EQ(d.t_MemN, 500);
     }
 }
 

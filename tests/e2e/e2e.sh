@@ -134,14 +134,11 @@ check_window() {
     diff <(grep '^item ' "$run/dump.txt") <(expected_items) >&2 || fail "the lists differ"
 }
 
-# The clearing job: every layer group and layer selected and named empty, then group 0, layer 0.
+# The clearing job (the tests' one expected answer, tests/data/clearing_job.txt): in UTF-8 with
+# its byte-order mark when the drawing came so, otherwise in the ANSI code page, the same bytes.
 clearing_job() {
     [ "$drawing" = utf8 ] && printf '\xEF\xBB\xBF'
-    for g in $(seq 0 15); do
-        printf 'lg%X\r\nlgn\r\n' "$g"
-        for l in $(seq 0 15); do printf 'ly%X\r\nlyn\r\n' "$l"; done
-    done
-    printf 'lg0\r\nly0\r\n'
+    cat "$top/tests/data/clearing_job.txt"
 }
 
 check_answered() {

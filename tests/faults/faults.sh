@@ -128,16 +128,10 @@ check_untouched() {
         fail "the drawing's time stamp changed"
 }
 
-# The clearing job in the ANSI code page: every layer group and layer named empty, then group 0,
-# layer 0 selected.
+# The clearing job in the ANSI code page: the tests' one expected answer.
 check_answered() {
-    cmp "$exchange" <(
-        for g in $(seq 0 15); do
-            printf 'lg%X\r\nlgn\r\n' "$g"
-            for l in $(seq 0 15); do printf 'ly%X\r\nlyn\r\n' "$l"; done
-        done
-        printf 'lg0\r\nly0\r\n'
-    ) >&2 || fail "the exchange file is not the clearing job"
+    cmp "$exchange" "$top/tests/data/clearing_job.txt" >&2 ||
+        fail "the exchange file is not the clearing job"
 }
 
 # A byte-order mark, then two whole numbers, each line ended by CR LF.

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "fuzz/ExchangeChecks.h"
-#include "lumo/Platform.h"
-#include "platform/Seams.h"
 #include "support/CaseName.h"
+#include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,9 +58,7 @@ std::string ReadBytes(const fs::path& file) {
 // Shift-JIS as the ANSI code page, as the fuzzers run.
 class FuzzInputTest : public ::testing::TestWithParam<FuzzInput> {
   protected:
-    FuzzInputTest() { platform::testing::PinAnsiCodePage(932); }
-    ~FuzzInputTest() override { platform::testing::PinAnsiCodePage(0); }
-
+    PinnedCodePage codePage_{932};
     TempDir dir_;
 };
 

@@ -5,7 +5,6 @@
 // by the clearing job, or absent; never partial, and no temporary file beside it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +18,8 @@
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
 #include "support/CaseName.h"
+#include "support/ClearingJob.h"
+#include "support/PinnedCodePage.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -51,26 +52,6 @@ enum class Exchange {
 };
 // What a run leaves of the window position file, which held kPosition before.
 enum class Position { Whole, Untouched, Absent };
-
-std::string ClearingJob() {
-    std::string job;
-    char line[8];
-    for (int g = 0; g < 16; ++g) {
-        std::snprintf(line, sizeof line, "lg%X", g);
-        job += line + std::string("\r\nlgn\r\n");
-        for (int l = 0; l < 16; ++l) {
-            std::snprintf(line, sizeof line, "ly%X", l);
-            job += line + std::string("\r\nlyn\r\n");
-        }
-    }
-    return job + "lg0\r\nly0\r\n";
-}
-
-// The ANSI code page of a Japanese system, for the drawing and for the answer.
-struct PinnedCodePage {
-    PinnedCodePage() { platform::testing::PinAnsiCodePage(932); }
-    ~PinnedCodePage() { platform::testing::PinAnsiCodePage(0); }
-};
 
 class FaultRun;
 
@@ -213,7 +194,7 @@ class FaultRun : public ::testing::TestWithParam<FaultCase> {
     }
 #endif
 
-    PinnedCodePage codePage_;
+    PinnedCodePage codePage_{932};  // the ANSI code page of a Japanese system
     const std::string drawing_ = platform::EncodeAnsi(kDrawing);
     TempDir dir_;
     std::vector<std::function<void()>> releases_;
