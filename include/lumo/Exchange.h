@@ -227,7 +227,8 @@ class TJGdata {
     // "lc" + col: pen colour of lines, circles, arcs and dimension lines (1 to 9 and 101 to 116 as
     // the host numbers them; with mode 1, 10 to 25 for 101 to 116).
     void S_Col(int col, int mode);
-    // "lt" + ltp: line type (1 to 9 and on; see mode).
+    // "lt" + ltp: line type (1 to 9, 11 to 19, 31 and up as the host numbers them; with mode 1,
+    // 10 to 18 for 11 to 19 and 19 and up for 31 and up).
     void S_Ltp(int ltp, int mode);
     // "lw" + wid: line width, 0 to 30000; -1 is CurWid, other values outside the range become 0.
     // Writes nothing while WidF is false: widths go only to a host that reported one.
