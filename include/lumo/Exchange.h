@@ -156,10 +156,10 @@ class ByteDecoder;
 
 // One drawing and one run's commands. The S_ methods append lines to the command buffer (nothing
 // reaches a file before SaveTempFile); the A_ methods set attributes and add entities to the
-// store, which the reader fills too; S_EntAll and S_EntAllp write the store back as commands.
-// Nothing throws and nothing is shown: out-of-range values are replaced as said below, degenerate
-// geometry appends nothing (two points closer than 1e-10 in x and in y coincide; a radius must
-// exceed 1e-10). One object is used by one thread at a time.
+// store, which the reader fills too; S_EntAll, S_EntAllp and S_EntAllIf write the store back as
+// commands. Nothing throws and nothing is shown: out-of-range values are replaced as said below,
+// degenerate geometry appends nothing (two points closer than 1e-10 in x and in y coincide; a
+// radius must exceed 1e-10). One object is used by one thread at a time.
 //
 // The send state: for the layer group, layer, pen colour, line type, width, text style, "cc"
 // value, font, point colour and solid colour the object remembers the value last sent and a
