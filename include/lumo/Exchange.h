@@ -1,6 +1,10 @@
 // TJGdata: the host's exchange format in one class. It reads the exchange file the host writes
 // (settings, layer tables, entities), offers a command for every line the host accepts, keeps
 // entities in memory and replays them as commands.
+//
+// Units: coordinates, radii, lengths and sizes are in the drawing's units and angles in the
+// host's unit, exactly as the host writes them; the library converts neither (the drawings in
+// this repository give angles in degrees). Integers are 32 bits, texts UTF-16.
 #pragma once
 
 #include <functional>
@@ -14,7 +18,8 @@ struct TEntAttr {
     int IPNo = 0;  // index point the entity refers to, 0 for none
     int LGrp = 0;  // layer group, 0 to 15
     int Lay = 0;   // layer within the group, 0 to 15
-    int Col = 0;   // pen colour; text colour for texts, point colour for points
+    int Col = 0;   // pen colour; text colour for texts, point colour for points; 10 with a solid:
+                   // the solid's own RGB value (Color)
     int Ltp = 0;   // line type
     int Wid = 0;   // line width
     int Attr = 0;  // attribute bits 1, 2, 4, 8, 16 ("z1" to "z5")
@@ -22,13 +27,14 @@ struct TEntAttr {
 
 // One entry of the order list: the kind code and the 0-based index into that kind's array.
 struct TEntNo {
-    int yn = 0;
-    int no = 0;
+    int yn = 0;  // 1 line, 2 circle, 3 arc, 4 text, 5 point, 6 marked point, 7 dimension, 8 block
+                 // insert, 9 to 11 solids of 2 to 4 corners, 12 to 15 "sc", "se", "so", "sg"
+    int no = 0;  // index into the array of that kind (EntLine for 1, ..., EntSldG for 15)
 };
 
 // One index point; sta: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch".
 struct TIndPoint {
-    bool flg = false;
+    bool flg = false;  // true once an "hp" line gave the point
     double x = 0.0;
     double y = 0.0;
     int sta = 0;
@@ -36,64 +42,67 @@ struct TIndPoint {
 
 struct TEntLine {
     TEntAttr att;
-    int CrvNo = 0;  // polyline run, 0 for none
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    int CrvNo = 0;                                  // polyline run, 0 for none (numbered from 1)
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // start and end point
 };
 
 struct TEntCircle {
     TEntAttr att;
-    double cx = 0.0, cy = 0.0, cr = 0.0;
+    double cx = 0.0, cy = 0.0, cr = 0.0;  // centre and radius
 };
 
 struct TEntArc {
     TEntAttr att;
-    double cx = 0.0, cy = 0.0, cr = 0.0;
-    double sa = 0.0, ea = 0.0;  // start and end angle
-    double he = 0.0;            // flattening ratio
-    double ka = 0.0;            // tilt angle
+    double cx = 0.0, cy = 0.0, cr = 0.0;  // centre and radius
+    double sa = 0.0, ea = 0.0;            // start and end angle
+    double he = 0.0;                      // flattening ratio, 1 for a circular arc
+    double ka = 0.0;                      // tilt angle
 };
 
 struct TEntText {
-    TEntAttr att;
-    int no = 0;  // text kind: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8
-                 // "cz", 9 "c2"
-    int cc = 0;  // the "cc" value in effect
-    int cn = 0;  // text style, 1 to 10 predefined, 0 free
-    double mw = 0.0, mh = 0.0, md = 0.0;  // character width, height, spacing
+    TEntAttr att;  // att.Col is the text colour
+    int no = 0;    // text kind: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8
+                   // "cz", 9 "c2"
+    int cc = 0;    // the "cc" value in effect, 0 to 8 (its meaning is the host's)
+    int cn = 0;    // text style, 1 to 10 predefined, 0 free
+    double mw = 0.0, mh = 0.0, md = 0.0;  // character width, height, spacing (also for styles 1-10)
     double x1 = 0.0, y1 = 0.0;            // start point
-    double x2 = 0.0, y2 = 0.0;            // direction vector
+    double x2 = 0.0, y2 = 0.0;            // direction vector; (0, 0) is not written
     std::u16string fo;                    // font name
     std::u16string st;                    // the text
 };
 
 struct TEntPnt {
-    TEntAttr att;
+    TEntAttr att;  // att.Col is the point colour
     double px = 0.0, py = 0.0;
 };
 
 struct TEntMark {
-    TEntAttr att;
+    TEntAttr att;  // att.Col is the point colour
     double px = 0.0, py = 0.0;
     double bai = 0.0;  // scale
     double ang = 0.0;  // angle
-    int cod = 0;       // mark code
+    int cod = 0;       // mark code; outside -7 to 11 written as -3
 };
 
 struct TEntDim {
-    TEntAttr att;
-    TEntLine lin;  // the dimension line
-    TEntText txt;  // the dimension text
+    TEntAttr att;  // layer group, layer and attribute bits of the dimension
+    TEntLine lin;  // the dimension line: its pen colour, line type, width and ends
+    TEntText txt;  // the dimension text: style, "cc" value, font, position (always kind 2 "cs")
 };
 
+// A block insert: read from "BL" lines only; nothing writes it back.
 struct TEntBlk {
     TEntAttr att;
-    double px = 0.0, py = 0.0;
-    std::u16string nam;
+    double px = 0.0, py = 0.0;  // insertion point
+    std::u16string nam;         // block name
 };
 
+// Solids. Color is an RGB value (red + green * 256 + blue * 65536), the solid's colour when
+// att.Col is 10; any other att.Col is a pen colour number.
 struct TEntSld2 {
     TEntAttr att;
-    int Color = 0;  // RGB value
+    int Color = 0;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
@@ -109,28 +118,32 @@ struct TEntSld4 {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
 };
 
+// Circular solids "sc" (EntSldC) and "se" (EntSldE).
 struct TEntSldC {
     TEntAttr att;
     int Color = 0;
-    double cx = 0.0, cy = 0.0, cr = 0.0;
-    double he = 0.0, ka = 0.0;
-    double sa = 0.0, da = 0.0;
-    int fl = 0;  // form code
+    double cx = 0.0, cy = 0.0, cr = 0.0;  // centre and radius
+    double he = 0.0, ka = 0.0;            // flattening ratio and tilt angle
+    double sa = 0.0, da = 0.0;            // the solid's two angles, as the host writes them
+    int fl = 0;  // form code: written back only when it is -1, 0, 5 or 100 ("sc"), 0 or 100 ("se")
 };
 
+// Circular solids with an inner radius, "so" (EntSldO) and "sg" (EntSldG).
 struct TEntSldD {
     TEntAttr att;
     int Color = 0;
     double cx = 0.0, cy = 0.0, cr = 0.0;
     double he = 0.0, ka = 0.0;
     double sa = 0.0, da = 0.0;
-    double ri = 0.0;  // inner radius
+    double ri = 0.0;  // inner radius, below cr
 };
 
+// A segment collected by S_PLineSet.
 struct TPLine {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
+// A predefined text style: character width, height, spacing and the text colour number.
 struct TMojisyu {
     double MjsW = 0.0, MjsH = 0.0, MjsD = 0.0;
     int MjsC = 0;
@@ -141,98 +154,212 @@ namespace platform {
 class ByteDecoder;
 }
 
+// One drawing and one run's commands. The S_ methods append lines to the command buffer (nothing
+// reaches a file before SaveTempFile); the A_ methods set attributes and add entities to the
+// store, which the reader fills too; S_EntAll, S_EntAllp and S_EntAllIf write the store back as
+// commands. Nothing throws and nothing is shown: out-of-range values are replaced as said below,
+// degenerate geometry appends nothing (two points closer than 1e-10 in x and in y coincide; a
+// radius must exceed 1e-10). One object is used by one thread at a time.
+//
+// The send state: for the layer group, layer, pen colour, line type, width, text style, "cc"
+// value, font, point colour and solid colour the object remembers the value last sent and a
+// force flag. A command whose flag is down and whose value is the one in effect writes nothing; a
+// written one lowers its flag. S_Init raises all ten flags.
+//
+// mode (S_Col, S_Ltp, S_Mjs, S_PCol and their A_ setters): 1 maps colour and line-type numbers
+// as the host numbers them (0 or less: the host's current CurCol or CurLtp; colours 10 and up
+// become 101 and up; line types 10 to 18 become 11 to 19, 19 and up become 31 and up); any other
+// mode takes the number as given.
 class TJGdata {
   public:
-    TJGdata();   // Create: runs DataInit
-    ~TJGdata();  // Destroy: runs DataFree
+    TJGdata();   // every field at its start value (DataInit)
+    ~TJGdata();  // releases every array (DataFree)
     TJGdata(const TJGdata&) = delete;
     TJGdata& operator=(const TJGdata&) = delete;
 
+    // Gives every field its start value: layer tables, index points, the entity store and both
+    // buffers empty, the send state as after S_Init. RGB keeps its values.
     void DataInit();
+    // Releases every array, the layer tables included, and leaves the counts: afterwards the
+    // object is fit only for DataInit or destruction.
     void DataFree();
+    // Copies all seven fields of a2 into a1.
     void CopyEntAttr(TEntAttr& a1, const TEntAttr& a2);
 
     // Reader.
+    // Reads the exchange file fn into the fields below, its entities after those already stored;
+    // the byte-order mark decides the encoding (UTF-8, UTF-16 LE or BE, else FileCodePage) and
+    // MojiCode tells UTF-8. Leaves the send state as the file last declared it. False for a
+    // missing or unreadable file, which changes nothing else; a file that fails to read midway
+    // resets every field (DataInit). Meant to be called once, on a fresh object.
     bool OpenTempFile(const std::u16string& fn);
 
     // Command buffer, layer selection and writer.
-    void SendMem(std::u16string s);  // by value: a built line moves into the buffer
+    // Appends s as one line (a CR, LF or NUL in it is written as a blank). An entry that ends in
+    // a blank and a double quote is a text header: the entry after it goes on the same line. By
+    // value: a built line moves into the buffer.
+    void SendMem(std::u16string s);
+    // Appends "h#" + s, a comment line; what the host makes of it is the host's business.
     void S_Comment(const std::u16string& s);
+    // Empties the command buffer and releases its storage; a SaveTempFile after it writes "hq".
     void StopExchange();
+    // Resets the send state: all ten force flags raised, so that the first command of each kind
+    // is written; the remembered values at their start values. Leaves the buffers, the store and
+    // everything read alone. Call it once, after reading and before the first command.
     void S_Init();
+    // "lg" + lgrp in upper-case hexadecimal ("lgA" for 10): selects layer group 0 to 15 (not
+    // checked). Written unless it repeats the group in effect; a written one makes the next S_Lay
+    // write its line, since the host then has the group's own current layer.
     void S_LGrp(int lgrp);
+    // "ly" + lay in upper-case hexadecimal: selects layer 0 to 15 of the group (not checked).
+    // Written unless it repeats the layer in effect.
     void S_Lay(int lay);
+    // Replaces the file fn whole by the buffer's lines, each ended by CR LF, or by the single line
+    // "hq" when the buffer is empty: UTF-8 with byte-order mark when MojiCode is set, else in
+    // FileCodePage. The lines go into a temporary file beside fn that is renamed over it, so fn
+    // is never half written. False when fn could not be replaced; it then stays as it was. The
+    // buffer is kept: a second call writes the same lines again.
     bool SaveTempFile(const std::u16string& fn);
 
-    // Attribute commands.
+    // Attribute commands: each sets a setting the host keeps for every entity line after it, and
+    // writes its line only when the setting's force flag is raised or the value differs from the
+    // one in effect (the send state above).
+    // "lc" + col: pen colour of lines, circles, arcs and dimension lines (1 to 9 and 101 to 116 as
+    // the host numbers them; with mode 1, 10 to 25 for 101 to 116).
     void S_Col(int col, int mode);
+    // "lt" + ltp: line type (1 to 9, 11 to 19, 31 and up as the host numbers them; with mode 1,
+    // 10 to 18 for 11 to 19 and 19 and up for 31 and up).
     void S_Ltp(int ltp, int mode);
+    // "lw" + wid: line width, 0 to 30000; -1 is CurWid, other values outside the range become 0.
+    // Writes nothing while WidF is false: widths go only to a host that reported one.
     void S_Wid(int wid);
+    // Text style of the texts after it: "cn" + mjs for a predefined style 1 to 10 (mw, mh, md and
+    // col are then ignored), or "cn0 " + mw mh md col for the free style 0: character width,
+    // height and spacing, and the text colour (mode as for S_Col). A style outside 0 to 10 is
+    // CurMjs, with CurMjsW, CurMjsH, CurMjsD and CurMjsC when that is 0.
     void S_Mjs(int mjs, double mw, double mh, double md, int col, int mode);
+    // "cc" + mbs: the "cc" value of the texts after it, 0 to 8 (outside: 0).
     void S_Mbs(int mbs);
+    // cn"$ + fnt: the font of the texts after it; an empty name or "<>" is CurFont.
     void S_Font(const std::u16string& fnt);
+    // "pn" + col: colour of points and marked points (numbers and mode as for S_Col).
     void S_PCol(int col, int mode);
+    // "lc10 " + col: pen colour 10 with col as the solid colour, an RGB value 0 to 0xFFFFFF
+    // (outside: 0). Written when the pen colour in effect is not 10 or the value differs.
     void S_SCol(int col);
+    // S_SCol(r + g * 256 + b * 65536); each component 0 to 255 (outside: 0).
     void S_SColRGB(int r, int g, int b);
+    // The attribute marks of the next entity only: "z1" to "z5" for the bits 1, 2, 4, 8 and 16 of
+    // att, each on a line of its own and written every time (no send state). 16 leaves out 8;
+    // other bits are ignored.
     void S_Attr(int att);
+    // The same by flags at1 to at5 ("z1" to "z5"; at5 leaves out at4).
     void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+    // The same by values: a non-zero at1 to at5 writes "z1" to "z5" (at5 leaves out at4).
     void S_Attr(int at1, int at2, int at3, int at4, int at5);
+    // "hn " + AreaX1 AreaY1 AreaX2 AreaY2: the drawing area, written every time.
     void S_Area();
 
-    // Entity commands.
+    // Entity commands: the geometry of one entity each, drawn with the attributes in effect (send
+    // them first). Numbers are written with up to 15 significant digits and "." as the decimal
+    // separator.
+    // x1 y1 x2 y2: a line; nothing when its ends coincide.
     void S_Line(double x1, double y1, double x2, double y2);
+    // "pl": the lines written until S_PLineEnd form one polyline.
     void S_PLineStart();
+    // "#": ends the polyline.
     void S_PLineEnd();
+    // Collects a segment in the polyline buffer t_PLine; writes nothing.
     void S_PLineSet(double px1, double py1, double px2, double py2);
+    // Writes the collected segments as they are: one alone as a line, two or more between "pl"
+    // and "#", each through S_Line; nothing when none is collected. The buffer is kept.
     void S_PLine();
+    // Empties the polyline buffer: call it before collecting the next polyline.
     void S_PLineReset();
+    // "pt " + x y: a point in the point colour (S_PCol).
     void S_Ten(double x, double y);
+    // "pt " + x y bai ang cod: a marked point with scale bai (near 0: 1), angle ang and mark code
+    // cod, -7 to 11 (outside: -3), in the point colour.
     void S_Mark(double x, double y, double bai, double ang, int cod);
+    // "ci " + x y r: a circle of centre (x, y) and radius r.
     void S_Circle(double x, double y, double r);
+    // "ci " + x y r sa ea h ka: an arc from angle sa to ea; with a flattening ratio h other than 1
+    // an arc of an ellipse tilted by ka. Nothing for |h| <= 1e-10.
     void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+    // Keyword + " " + x1 y1 x2 y2 + " \"" + m on one line: a text at (x1, y1) with the direction
+    // vector (x2, y2), in the text style, "cc" value and font in effect. The keyword by no: 0 "ch",
+    // 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2", others "ch". Nothing
+    // when (x2, y2) is (0, 0) or m holds only blanks, ideographic spaces and control characters.
+    // Appends two entries: the header, then m as it is.
     void S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m);
+    // A dimension: "msg"; its line lx1 ly1 lx2 ly2; "cs " + tx1 ty1 tx2 ty2 + " \"" + m, the text
+    // at (tx1, ty1) with the direction vector (tx2, ty2), on one line. A blank m writes the line's
+    // length. Nothing when the line's ends coincide or (tx2, ty2) is (0, 0).
     void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
                double ty2, const std::u16string& m);
+    // "sl " + x1 y1 x2 y2: a two-point solid; nothing when the points coincide. Solids take the
+    // solid colour (S_SCol) or the pen colour (S_Col) in effect.
     void S_Solid2(double x1, double y1, double x2, double y2);
+    // "sl " + three corners; nothing when two of them coincide.
     void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    // "sl " + four corners. Two adjacent corners on one another write the triangle of the other
+    // three (S_Solid3); two opposite ones write nothing.
     void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                   double y4);
+    // "sc " + x y r h ka sa da cod: a circular solid of centre (x, y), radius r, flattening ratio
+    // h, tilt ka and angles sa and da. Only the codes -1, 0, 5 and 100 are written; nothing for
+    // |h| <= 1e-10.
     void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+    // "se " + the same numbers; only the codes 0 and 100 are written.
     void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+    // "so " + x y r h ka sa da ri: as S_SolidC with the inner radius ri in place of the code;
+    // nothing unless 1e-10 < ri < r - 1e-10.
     void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                   double ri);
+    // "sg " + the same numbers and conditions.
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                   double ri);
 
-    // Entity store: attribute setters.
-    void A_LGrp(int lgrp);
-    void A_Lay(int lay);
-    void A_Col(int col, int mode);
-    void A_Ltp(int ltp, int mode);
-    void A_Wid(int wid);
+    // Entity store: attribute setters. Each sets the attribute that entities added after it take,
+    // with the ranges and mode of the command of the same name, and writes nothing. They change
+    // the values the send state remembers but no force flag: call S_Init after them and before
+    // the first command.
+    void A_LGrp(int lgrp);          // layer group, 0 to 15
+    void A_Lay(int lay);            // layer, 0 to 15
+    void A_Col(int col, int mode);  // pen colour; sets aCol
+    void A_Ltp(int ltp, int mode);  // line type
+    void A_Wid(int wid);            // width
+    // Text style; sets aCol. The sizes and colour are kept for a predefined style too.
     void A_Mjs(int mjs, double mw, double mh, double md, int col, int mode);
-    void A_Mbs(int mbs);
-    void A_Font(const std::u16string& fnt);
-    void A_PCol(int col, int mode);
-    void A_SCol(int col);
-    void A_SColRGB(int r, int g, int b);
-    void A_Attr(int att);
+    void A_Mbs(int mbs);                     // "cc" value
+    void A_Font(const std::u16string& fnt);  // font
+    void A_PCol(int col, int mode);          // point colour; sets aCol
+    void A_SCol(int col);                    // solid colour, an RGB value; sets aSCol
+    void A_SColRGB(int r, int g, int b);     // solid colour by components; sets aSCol
+    void A_Attr(int att);  // attribute bits of every following entity, until the next A_Attr
 
-    // Entity store: adders.
-    void A_Line(double ax1, double ay1, double ax2, double ay2);
+    // Entity store: adders. Each appends one record to the array of its kind and an entry to the
+    // order list, with the attributes set, and drops degenerate geometry as the command of the
+    // same name does. A text or dimension text takes the style, size and colour of the style in
+    // effect (a predefined style's from Mojisyu), the "cc" value and the font; points and
+    // marked points the point colour; solids the solid colour as Color.
+    void A_Line(double ax1, double ay1, double ax2, double ay2);  // CrvNo 0: in no polyline run
     void A_Ten(double ax, double ay);
     void A_Mark(double ax, double ay, double abai, double aang, int acod);
     void A_Circle(double ax, double ay, double ar);
+    // Unlike S_Arc, a flattening ratio near 0 is stored as 1.
     void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
     void A_Text(int ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am);
     void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
                double ty2, const std::u16string& m);
     void A_Solid2(double ax1, double ay1, double ax2, double ay2);
     void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    // A quadrilateral reduced as S_Solid4 reduces it is stored as a three-point solid.
     void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
     void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                   int acod);
+    // Stored in EntSldE (kind 13, written "se").
     void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                   int acod);
     void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
@@ -241,7 +368,18 @@ class TJGdata {
                   double ari);
 
     // Replay.
+    // Writes every entity of the order list, in order, as commands, each with the attribute
+    // commands it needs; the lines of polyline runs as single lines. Writes "bz" first when
+    // Zusun is set, skips block inserts, and selects CurLGrp and CurLay again at the end. Does
+    // not call S_Init. The arguments override the entities' own values: a1 layer group and a2
+    // layer (when 0 to 15); a3 colour (pen colour; point colour; solid colour, 10 meaning the RGB
+    // value a8), a4 line type, a5 width; a6 text colour (texts written in the free style 0 with
+    // their own sizes); a7 "cc" value of texts; -1 keeps the entity's own. Escape held at every
+    // hundredth entry empties the whole command buffer and stops; only the final layer selection
+    // follows.
     void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+    // As S_EntAll, but writes the lines of each polyline run together between "pl" and "#", the
+    // runs in ascending run number after all other entities. Escape is also asked once per run.
     void S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
     // Replays, in order, only the order entries keep accepts, exactly as S_EntAll replays them:
     // "bz" first when Zusun is set, each accepted entry with the overrides a1 to a8, Escape asked
@@ -286,80 +424,86 @@ class TJGdata {
     // each lone surrogate (U+FFFD in UTF-8). What is written does not depend on it.
     int ReplacedChars() const;
 
-    // Drawing settings.
-    bool MojiCode = false;
-    double Jikukaku = 0.0;
-    std::u16string ZumenFile;
-    double LGrpScale[16] = {};
-    double ZumenXsize = 1189.0;
+    // Drawing settings, filled by the reader.
+    bool MojiCode = false;  // the file was read as UTF-8 (with byte-order mark): so is the answer
+    double Jikukaku = 0.0;  // axis angle ("hk")
+    std::u16string ZumenFile;    // file name of the host's drawing ("file=")
+    double LGrpScale[16] = {};   // scale of each layer group ("hs"), 1 until read
+    double ZumenXsize = 1189.0;  // paper width and height ("hzs")
     double ZumenYsize = 841.0;
-    TMojisyu Mojisyu[11] = {};  // styles 1 to 10; element 0 is unused
-    int RGB[356] = {};
-    bool Zusun = false;
-    double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
+    TMojisyu Mojisyu[11] = {};  // styles 1 to 10 ("hcw", "hch", "hcd", "hcc"); element 0 is unused
+    int RGB[356] = {};          // the "hrgb" values in the order given; DataInit leaves them
+    bool Zusun = false;         // a "bz" line was read: the replay writes "bz" first
+    double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;  // the area ("hn"); S_Area
 
-    // The host's current settings: the first value of each kind the exchange file declares.
-    int CurLGrp = 0;
-    int CurLay = 0;
-    int CurCol = 1;
-    int CurLtp = 1;
-    int CurWid = 0;
-    int CurMjs = 1;
-    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-    int CurMjsC = 1;
-    std::u16string CurFont;
+    // The host's current settings: the first value of each kind the exchange file declares, the
+    // start value when it declares none. They stand in for a value a caller leaves open (mode 1
+    // with 0, S_Wid(-1), a style outside 0 to 10, an empty font); the replay selects CurLGrp and
+    // CurLay again at its end.
+    int CurLGrp = 0;                                     // layer group, 0 to 15 (the first "lg")
+    int CurLay = 0;                                      // layer, 0 to 15 (the first "ly")
+    int CurCol = 1;                                      // pen colour (the first "lc")
+    int CurLtp = 1;                                      // line type (the first "lt")
+    int CurWid = 0;                                      // width (the first "lw")
+    int CurMjs = 1;                                      // text style, 0 to 10 (the first "cn")
+    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;  // width, height, spacing and colour of
+    int CurMjsC = 1;                                     // the free style, when that is the first
+    std::u16string CurFont;                              // the first font that is not empty ("cn$")
 
     // Index points, the width flag and the layer tables.
-    std::vector<TIndPoint> IPoints;
-    int IPointN = 0;
-    bool WidF = false;
-    std::vector<int> LGrpStat;
-    std::vector<std::u16string> LGrpName;
-    std::vector<int> LayStat;  // index group * 16 + layer
-    std::vector<std::u16string> LayName;
+    std::vector<TIndPoint> IPoints;        // index points 1 to 99 ("hp"); 100 elements, 0 unused
+    int IPointN = 0;                       // "hp" lines read (a point given twice counts twice)
+    bool WidF = false;                     // the file had a width line: only then S_Wid writes
+    std::vector<int> LGrpStat;             // status of layer groups 0 to 15 (the host's value)
+    std::vector<std::u16string> LGrpName;  // names of layer groups 0 to 15
+    std::vector<int> LayStat;              // status of each layer, index group * 16 + layer
+    std::vector<std::u16string> LayName;   // names of the 256 layers, index group * 16 + layer
 
-    // Entity store: the order list, then one array and count per kind.
-    int EntN = 0;
-    std::vector<TEntNo> EntNo;
+    // Entity store: the order list, then one array and count per kind. Only the first count
+    // elements of an array are in use (its size is its capacity). Tools may read the records
+    // and change them in place before a replay; entities are added through the A_ adders only.
+    int EntN = 0;               // order entries in use
+    std::vector<TEntNo> EntNo;  // the order in which entities were read or added
     int EntLineN = 0;
-    std::vector<TEntLine> EntLine;
-    TEntLine EntSunLine;  // the dimension line held in dimension mode
+    std::vector<TEntLine> EntLine;  // kind 1
+    TEntLine EntSunLine;  // the dimension line held in dimension mode, no entity of its own
     int EntCircN = 0;
-    std::vector<TEntCircle> EntCirc;
+    std::vector<TEntCircle> EntCirc;  // kind 2
     int EntArcN = 0;
-    std::vector<TEntArc> EntArc;
+    std::vector<TEntArc> EntArc;  // kind 3, arcs and ellipses
     int EntTextN = 0;
-    std::vector<TEntText> EntText;
+    std::vector<TEntText> EntText;  // kind 4
     int EntPntN = 0;
-    std::vector<TEntPnt> EntPnt;
+    std::vector<TEntPnt> EntPnt;  // kind 5
     int EntMarkN = 0;
-    std::vector<TEntMark> EntMark;
+    std::vector<TEntMark> EntMark;  // kind 6
     int EntDimN = 0;
-    std::vector<TEntDim> EntDim;
+    std::vector<TEntDim> EntDim;  // kind 7
     int EntBlkN = 0;
-    std::vector<TEntBlk> EntBlk;
+    std::vector<TEntBlk> EntBlk;  // kind 8, read only
     int EntSld2N = 0;
-    std::vector<TEntSld2> EntSld2;
+    std::vector<TEntSld2> EntSld2;  // kind 9
     int EntSld3N = 0;
-    std::vector<TEntSld3> EntSld3;
+    std::vector<TEntSld3> EntSld3;  // kind 10
     int EntSld4N = 0;
-    std::vector<TEntSld4> EntSld4;
+    std::vector<TEntSld4> EntSld4;  // kind 11
     int EntSldCN = 0;
-    std::vector<TEntSldC> EntSldC;
+    std::vector<TEntSldC> EntSldC;  // kind 12, "sc"
     int EntSldEN = 0;
-    std::vector<TEntSldC> EntSldE;
+    std::vector<TEntSldC> EntSldE;  // kind 13, "se"
     int EntSldON = 0;
-    std::vector<TEntSldD> EntSldO;
+    std::vector<TEntSldD> EntSldO;  // kind 14, "so"
     int EntSldGN = 0;
-    std::vector<TEntSldD> EntSldG;
+    std::vector<TEntSldD> EntSldG;  // kind 15, "sg"
 
     // Buffers and colour values.
-    int t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
-    int t_PLineN = 0;
+    int t_MemN = 0;                     // lines in the command buffer
+    std::vector<std::u16string> t_Mem;  // the command buffer; entries from t_MemN on are spare
+    int t_PLineN = 0;                   // segments collected by S_PLineSet
     std::vector<TPLine> t_PLine;
-    int aCol = 0;
-    int aSCol = 0;
+    int aCol = 0;   // RGB value of the last pen, point or text colour set through the store (0
+                    // for a colour number without one); the library does not read it
+    int aSCol = 0;  // RGB value of the last solid colour set through the store
 
   private:
     friend struct TJGdataTestAccess;

@@ -9,6 +9,7 @@
 // Text that is empty or not a whole number gives 0. Accepts leading blanks, a sign, decimal
 // digits, or the hexadecimal prefixes "$", "x", "X", "0x", "0X" with up to eight digits.
 int MyStrToInt(std::u16string_view text);
+// Decimal digits, a leading "-" for negative values, no blanks or leading zeros.
 std::u16string MyIntToStr(int value);
 
 // Text that is empty, not a number, or outside the range of a double gives 0. "." is the only
@@ -36,13 +37,17 @@ inline constexpr std::size_t kMyIntMaxChars = 12;
 char16_t* MyFormatFloat(double value, char16_t* out);
 char16_t* MyFormatInt(int value, char16_t* out);
 
+// The distance between (x1, y1) and (x2, y2).
 double MyDistance(double x1, double y1, double x2, double y2);
 
+// The number of UTF-16 code units (a character outside the BMP counts two).
 int MyLength(std::u16string_view text);
 // The caller keeps index within 0 .. MyLength(text) - 1; outside it the result is empty.
 std::u16string MyCharAt(std::u16string_view text, int index);
 // 0-based index of the first occurrence of sub in text; -1 when there is none or either is empty.
 int MyPos(std::u16string_view sub, std::u16string_view text);
+// The text from the 0-based index start on (a negative start counts as 0), at most count code
+// units of it; empty when start lies past the end or count is negative.
 std::u16string MySubstr(std::u16string_view text, int start);
 std::u16string MySubstr(std::u16string_view text, int start, int count);
 // The text without blanks, ideographic spaces and control characters below U+0020.
@@ -57,7 +62,7 @@ int MySurrogate(std::u16string_view text);
 bool MyFileExists(const std::u16string& name);
 // Deletes the file; False when it could not be deleted. Never throws.
 bool MyDeleteFile(const std::u16string& name);
-// True while the Escape key is held down.
+// True while the Escape key is held down (on Windows; always false elsewhere). The replay asks it.
 bool MyEscKey();
 
 // r + g * 256 + b * 65536 in 32-bit arithmetic, without clamping.

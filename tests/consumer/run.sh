@@ -3,7 +3,9 @@
 #   run.sh install BUILD_DIR WORK_DIR [CMAKE_ARGS...]   installs BUILD_DIR into WORK_DIR/prefix and
 #                                                      finds the package there
 #   run.sh subdir SOURCE_DIR WORK_DIR [CMAKE_ARGS...]   adds the source tree as a subdirectory
-# The consumer reads drawing.txt; its answer must equal expected.txt.
+# The consumer reads drawing.txt; its answer must equal expected.txt. Against the installed package,
+# the library guide's examples are built and run as well: they include only installed headers and
+# the helper that stands beside them in the guide.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mode=$1 tree=$2 work=$3
@@ -14,7 +16,7 @@ mkdir -p "$work"
 case $mode in
     install)
         cmake --install "$tree" --prefix "$work/prefix" >"$work/install.log"
-        source=(-DCMAKE_PREFIX_PATH="$work/prefix")
+        source=(-DCMAKE_PREFIX_PATH="$work/prefix" -DLUMO_GUIDE_EXAMPLES="$here/../../docs/examples")
         # Only the public headers are installed, with the forwarding headers of 1.1's include
         # paths: a private one would tie tools to internals.
         diff <(cd "$work/prefix/include" && find . -type f | sort) - <<'HEADERS'
@@ -41,4 +43,8 @@ cmake -S "$here" -B "$work/build" "${source[@]}" "$@" >"$work/configure.log"
 cmake --build "$work/build" -j 2 >"$work/build.log"
 "$work/build/consumer" "$here/drawing.txt" "$work/answer.txt"
 cmp "$work/answer.txt" "$here/expected.txt"
+if [[ $mode == install ]]; then
+    ctest --test-dir "$work/build" --output-on-failure >"$work/examples.log" ||
+        { cat "$work/examples.log" >&2; exit 1; }
+fi
 echo "consumer ($mode) passed"
