@@ -16,7 +16,7 @@ mkdir -p "$work"
 case $mode in
     install)
         cmake --install "$tree" --prefix "$work/prefix" >"$work/install.log"
-        source=(-DCMAKE_PREFIX_PATH="$work/prefix" -DLUMO_GUIDE_EXAMPLES="$here/../../docs/examples")
+        source=(-DCMAKE_PREFIX_PATH="$work/prefix" -DLUMO_GUIDE_EXAMPLES="$here/../../examples/guide")
         # Only the public headers are installed, with the forwarding headers of 1.1's include
         # paths: a private one would tie tools to internals.
         diff <(cd "$work/prefix/include" && find . -type f | sort) - <<'HEADERS'

@@ -1,12 +1,12 @@
 # Checks that the guide quotes each file whole and exactly as it stands: the file's quote is the
-# fenced block right after the line "<!-- docs/examples/NAME -->". Line ends do not count.
+# fenced block right after the line "<!-- examples/guide/NAME -->". Line ends do not count.
 #   cmake -DGUIDE=library.md "-DFILES=a.cpp;b.txt" -DFOLDER=dir -P CheckQuotes.cmake
 file(READ ${GUIDE} guide)
 string(REPLACE "\r\n" "\n" guide "${guide}")
 set(fence "```")
 set(failed FALSE)
 foreach(name ${FILES})
-  set(marker "<!-- docs/examples/${name} -->\n")
+  set(marker "<!-- examples/guide/${name} -->\n")
   string(FIND "${guide}" "${marker}" at)
   if(at EQUAL -1)
     message(SEND_ERROR "the guide does not quote ${name}")
