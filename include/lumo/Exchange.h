@@ -240,7 +240,8 @@ class TJGdata {
     void S_Mjs(int mjs, double mw, double mh, double md, int col, int mode);
     // "cc" + mbs: the "cc" value of the texts after it, 0 to 8 (outside: 0).
     void S_Mbs(int mbs);
-    // cn"$ + fnt: the font of the texts after it; an empty name or "<>" is CurFont.
+    // The line cn"$ followed by fnt: the font of the texts after it; an empty name or "<>" is
+    // CurFont.
     void S_Font(const std::u16string& fnt);
     // "pn" + col: colour of points and marked points (numbers and mode as for S_Col).
     void S_PCol(int col, int mode);
