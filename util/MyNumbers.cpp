@@ -218,6 +218,20 @@ DecimalDigits FromScientific(const char* text, const char* end) {
     return d;
 }
 
+// The binary exponent of a positive normal double, as ilogb gives it, without a library call:
+// the replay formats millions of numbers.
+int BinaryExponent(double value) {
+    return static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) - 1023;
+}
+
+// The integer nearest a value from 0 to below 2^52 (ties to even, as nearbyint rounds in the
+// default rounding mode), without a library call: adding 2^52 leaves no bits below the units, and
+// subtracting it again is exact. A larger value gives a result no smaller than 2^52.
+double NearestInteger(double value) {
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    return (value + kTwoTo52) - kTwoTo52;
+}
+
 // The digits of value when a decimal of at most 15 significant digits reads back as value, as
 // values read from a drawing or typed do: those are then its digits rounded to 15, for a decimal
 // of at most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
@@ -235,11 +249,11 @@ std::optional<DecimalDigits> ShortDecimal(double value) {
     // The decade from the binary exponent, which can be one too low. Where the bound is itself
     // rounded the decade may still be off by one next to it; the integer then has the wrong
     // number of digits or does not read back, and the value goes the exact way.
-    int decade = static_cast<int>(std::floor(std::ilogb(value) * 0.30102999566398120));
+    int decade = static_cast<int>(std::floor(BinaryExponent(value) * 0.30102999566398120));
     if (decade >= -8 && decade <= 14 && value >= kDecadeEnds[decade + 8]) ++decade;
     const int d = 14 - decade;
     if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
-    const double whole = std::nearbyint(value * kPowersOfTen[d]);
+    const double whole = NearestInteger(value * kPowersOfTen[d]);
     if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
     char text[20];
     const auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(whole)).ptr;
