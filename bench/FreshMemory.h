@@ -5,8 +5,8 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,8 @@ inline double AnonHugePagesKB() {
     return 0;
 }
 
+// The costs are processor time (the kernel's work for the process included), which other
+// processes on the machine do not inflate as they do wall-clock time.
 struct FreshMemory {
     double pageMicros = 0;     // one fresh 4 KiB page, faulted in by writing to it
     double hugeMBMicros = 0;   // one MB (10^6 bytes) of fresh memory that asked for huge pages
@@ -43,8 +45,14 @@ constexpr std::size_t kProbeBytes = std::size_t{16} << 20;
 constexpr std::size_t kSmallPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Seconds to write one byte of every 4 KiB page of a fresh mapping of kProbeBytes, asking for
-// huge pages or refusing them; granted tells whether huge pages came.
+inline double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processor seconds to write one byte of every 4 KiB page of a fresh mapping of kProbeBytes,
+// asking for huge pages or refusing them; granted tells whether huge pages came.
 inline double TouchFresh(bool huge, bool& granted) {
     const std::size_t mapped = kProbeBytes + kHugePage;
     void* map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -53,13 +61,13 @@ inline double TouchFresh(bool huge, bool& granted) {
     auto* bytes = reinterpret_cast<volatile char*>((start + kHugePage - 1) & ~(kHugePage - 1));
     madvise(const_cast<char*>(bytes), kProbeBytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     const double before = AnonHugePagesKB();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double cpu = ProcessSeconds();
     for (std::size_t offset = 0; offset < kProbeBytes; offset += kSmallPage)
         bytes[offset] = 1;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+    const double took = ProcessSeconds() - cpu;
     granted = AnonHugePagesKB() > before;
     munmap(map, mapped);
-    return took.count();
+    return took;
 }
 
 }  // namespace detail
