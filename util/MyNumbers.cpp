@@ -218,6 +218,9 @@ DecimalDigits FromScientific(const char* text, const char* end) {
     return d;
 }
 
+constexpr std::uint64_t kPowersOfTenInt[] = {1,      10,      100,      1000,     10000,
+                                             100000, 1000000, 10000000, 100000000};
+
 // The binary exponent of a positive normal double, as ilogb gives it, without a library call:
 // the replay formats millions of numbers.
 int BinaryExponent(double value) {
@@ -255,14 +258,22 @@ std::optional<DecimalDigits> ShortDecimal(double value) {
     if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
     const double whole = NearestInteger(value * kPowersOfTen[d]);
     if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
-    char text[20];
-    const auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(whole)).ptr;
+    // The trailing zeros go before the digits are made: a value from a drawing has a few digits,
+    // and its integer here is mostly zeros. The integer is below 10^15, so it has at most 14.
+    auto integer = static_cast<std::uint64_t>(whole);
+    int zeros = 0;
+    for (const int step : {8, 4, 2, 1}) {
+        const std::uint64_t unit = kPowersOfTenInt[step];
+        if (integer % unit == 0) {
+            integer /= unit;
+            zeros += step;
+        }
+    }
     DecimalDigits digits;
-    digits.count = static_cast<int>(end - text);
-    std::copy(text, end, digits.digits);
-    digits.exponent = digits.count - d;
-    while (digits.count > 1 && digits.digits[digits.count - 1] == '0')
-        --digits.count;
+    const auto end =
+        std::to_chars(digits.digits, digits.digits + sizeof digits.digits, integer).ptr;
+    digits.count = static_cast<int>(end - digits.digits);
+    digits.exponent = digits.count + zeros - d;
     return digits;
 }
 
