@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshMemory.h"
 #include "Usage.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
@@ -261,5 +262,6 @@ int main(int argc, char** argv) {
                      argv[0], argv[0]);
         return 2;
     }
+    bench::PrintFreshMemory();
     return RunBenchmark(entities, runs);
 }

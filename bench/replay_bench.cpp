@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshMemory.h"
 #include "Usage.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
@@ -199,10 +200,11 @@ void ManyRuns() {
 
 constexpr int kCodePage932 = 932;
 
-// The stages of one run of a child process, and its peak memory.
+// The stages of one run of a child process, its peak memory and the huge pages it held at the end.
 struct WayBack {
     Usage read, replay, save;
     double peakMB = 0;
+    double hugeMB = 0;
 };
 
 // The child's part: reads the drawing, replays it and saves the answer beside it, as a tool run
@@ -220,9 +222,10 @@ int RunWayBack(const std::string& drawing, bool grouped) {
     });
     w.save = UsageOf([&] { d.SaveTempFile(std::u16string(answer.begin(), answer.end())); });
     w.peakMB = bench::HighWaterMarkMB();
+    w.hugeMB = bench::AnonHugePagesKB() * 1024 / 1e6;
     for (const Usage& u : {w.read, w.replay, w.save})
         std::printf("%.9f %.9f %.9f %.0f\n", u.wall, u.user, u.sys, u.faults);
-    std::printf("%.3f\n", w.peakMB);
+    std::printf("%.3f %.3f\n", w.peakMB, w.hugeMB);
     return 0;
 }
 
@@ -251,7 +254,7 @@ std::optional<WayBack> ReadWayBack(const std::string& path) {
     WayBack w;
     for (Usage* u : {&w.read, &w.replay, &w.save})
         in >> u->wall >> u->user >> u->sys >> u->faults;
-    in >> w.peakMB;
+    in >> w.peakMB >> w.hugeMB;
     if (!in) return std::nullopt;
     return w;
 }
@@ -287,7 +290,7 @@ std::uint64_t HashOfFile(const std::string& path) {
 // The medians of runs fresh processes over one drawing file, with one replay method.
 bool MeasureWayBack(const std::string& drawing, bool grouped, int runs, double sizeMB) {
     std::vector<Usage> read, replay, save, replayAndSave;
-    std::vector<double> peak;
+    std::vector<double> peak, huge;
     for (int r = 0; r < runs; ++r) {
         const std::string out = drawing + ".figures";
         if (!RunChild({"--way-back", drawing, grouped ? "allp" : "all"}, out)) return false;
@@ -298,6 +301,7 @@ bool MeasureWayBack(const std::string& drawing, bool grouped, int runs, double s
         save.push_back(w->save);
         replayAndSave.push_back(w->replay + w->save);
         peak.push_back(w->peakMB);
+        huge.push_back(w->hugeMB);
     }
     const Usage readMedian = Median(read), back = Median(replayAndSave);
     const char* method = grouped ? "S_Init + S_EntAllp" : "S_Init + S_EntAll";
@@ -311,8 +315,10 @@ bool MeasureWayBack(const std::string& drawing, bool grouped, int runs, double s
         (back.user + back.sys) / (readMedian.user + readMedian.sys));
     const double peakMB = Median(peak);
     const std::string answer = drawing + ".answer";
-    std::printf("  peak memory            %7.1f MB = %.2f x file  (goal <= 4.0)\n", peakMB,
-                peakMB / sizeMB);
+    std::printf(
+        "  peak memory            %7.1f MB = %.2f x file  (goal <= 4.0); in huge pages at "
+        "the end %.1f MB\n",
+        peakMB, peakMB / sizeMB, Median(huge));
     std::printf("  answer                 %.1f MB, FNV-1a %016llx\n",
                 static_cast<double>(std::filesystem::file_size(answer)) / 1e6,
                 static_cast<unsigned long long>(HashOfFile(answer)));
@@ -326,8 +332,8 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 int WayBackBenchmark(const std::filesystem::path& folder, int entities, int runs) {
     std::printf(
         "The way back in fresh processes: read, replay, save; %d entities, medians of %d "
-        "runs; MB = 10^6 bytes\n",
-        entities, runs);
+        "runs%s; MB = 10^6 bytes\n",
+        entities, runs, runs < 5 ? " (fewer than 5: not for a report)" : "");
     for (const bool textHeavy : {false, true}) {
         const std::u16string text =
             drawing_generator::GenerateDrawing({.entities = entities, .textHeavy = textHeavy});
@@ -372,6 +378,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = pattern;
     std::printf("Replay benchmark\n");
+    bench::PrintFreshMemory();
     // The parts in this process come first, so that their peak memory is their own.
     FullDrawing((folder / "answer.txt").u16string(), entities);
     ManyRuns();

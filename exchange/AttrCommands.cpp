@@ -117,7 +117,7 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
     const int marks =
         attr::Marks((at1 ? 1 : 0) | (at2 ? 2 : 0) | (at3 ? 4 : 0) | (at4 ? 8 : 0) | (at5 ? 16 : 0));
     for (int bit = 0; bit < 5; ++bit) {
-        if ((marks & (1 << bit)) != 0) SendMem(std::u16string(kLines[bit]));
+        if ((marks & (1 << bit)) != 0) SendMem(kLines[bit]);
     }
 }
 

@@ -2,15 +2,12 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "exchange/CommandBuffer.h"
 #include "exchange/CommandText.h"
 #include "exchange/Growth.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
-#include "platform/Memory.h"
 #include "platform/TextEncoder.h"
 
 namespace {
@@ -70,7 +67,7 @@ class CommandFileWriter {
 
 // Writes every entry on a line of its own (a text header and its text on one), each line ended
 // by CR LF; "hq" alone for an empty buffer. A byte-order mark comes first when asked.
-bool WriteLines(CommandFileWriter& writer, const std::vector<std::u16string>& entries, int count,
+bool WriteLines(CommandFileWriter& writer, const TCommandLines& entries, int count,
                 bool byteOrderMark) {
     if (byteOrderMark) writer.Entry(u"\uFEFF");
     if (count == 0) {
@@ -87,19 +84,16 @@ bool WriteLines(CommandFileWriter& writer, const std::vector<std::u16string>& en
 
 }  // namespace
 
-void command::ReserveLines(std::vector<std::u16string>& lines, int count, std::size_t more) {
-    const std::size_t before = lines.capacity();
+void command::ReserveLines(TCommandLines& lines, int count, std::size_t more) {
     ReserveForCount(lines, count, more);
-    if (lines.capacity() == before) return;
-    platform::PrepareFreshMemory(lines.data(), lines.capacity() * sizeof(std::u16string), 0);
 }
 
-void TJGdata::SendMem(std::u16string s) {
+void TJGdata::SendMem(std::u16string_view s) {
     // Before the next step of 1000 lines would outgrow the array: room for twice as many.
     if (t_MemN >= 0 && t_MemN % 1000 == 0 && t_Mem.capacity() < std::size_t(t_MemN) + 1000) {
         command::ReserveLines(t_Mem, t_MemN, std::max(t_MemN, 1000));
     }
-    AppendCounted(t_Mem, t_MemN) = std::move(s);
+    AppendCounted(t_Mem, t_MemN) = s;
 }
 
 void TJGdata::S_Comment(const std::u16string& s) {
@@ -108,7 +102,7 @@ void TJGdata::S_Comment(const std::u16string& s) {
 
 void TJGdata::StopExchange() {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    TCommandLines().swap(t_Mem);
 }
 
 void TJGdata::S_Init() {

@@ -1,7 +1,6 @@
 // Building command lines: a keyword, then numbers separated by single blanks. A line is built in
-// place on the stack and handed out as a string of exactly its length, so that a command line
-// costs one allocation of its own size, and none when it is short enough to live inside the
-// string itself: the command buffer holds every line until the file is written.
+// place on the stack and handed to the command buffer as a view, which copies it into its own
+// text: building a command line allocates nothing.
 #pragma once
 
 #include <algorithm>
@@ -26,12 +25,12 @@ class LineBuilder {
     static constexpr std::size_t kMaxKeyword = 16;
 
     explicit LineBuilder(std::u16string_view keyword) {
-        const std::size_t n = std::min(keyword.size(), kMaxKeyword);
-        end_ = std::copy_n(keyword.data(), n, end_);
+        size_ = std::min(keyword.size(), kMaxKeyword);
+        std::copy_n(keyword.data(), size_, text_);
     }
 
     LineBuilder& Blank() {
-        *end_++ = u' ';
+        text_[size_++] = u' ';
         return *this;
     }
 
@@ -40,61 +39,72 @@ class LineBuilder {
     LineBuilder& Numbers(const double (&values)[N]) {
         static_assert(N <= kMaxNumbers);
         for (std::size_t k = 0; k < N; ++k) {
-            if (k > 0) *end_++ = u' ';
-            end_ = MyFormatFloat(values[k], end_);
+            if (k > 0) Blank();
+            size_ = static_cast<std::size_t>(MyFormatFloat(values[k], text_ + size_) - text_);
         }
         return *this;
     }
 
     // The integer in decimal, directly or after a blank.
     LineBuilder& Int(int value) {
-        end_ = MyFormatInt(value, end_);
+        size_ = static_cast<std::size_t>(MyFormatInt(value, text_ + size_) - text_);
         return *this;
     }
     LineBuilder& IntField(int value) { return Blank().Int(value); }
 
     // The end of a text header: the text follows as the next entry.
     LineBuilder& TextHeaderEnd() {
-        end_ = std::copy(kTextHeaderEnd.begin(), kTextHeaderEnd.end(), end_);
+        std::copy(kTextHeaderEnd.begin(), kTextHeaderEnd.end(), text_ + size_);
+        size_ += kTextHeaderEnd.size();
         return *this;
     }
 
-    std::u16string Done() const {
-        return std::u16string(text_, static_cast<std::size_t>(end_ - text_));
+    // The upper-case hexadecimal digits of the value, at least one; a negative value gives its
+    // 32-bit two's-complement pattern.
+    LineBuilder& Hex(int value) {
+        char16_t digits[8];
+        int n = 0;
+        auto bits = static_cast<std::uint32_t>(value);
+        do {
+            digits[n++] = u"0123456789ABCDEF"[bits & 0xFu];
+            bits >>= 4;
+        } while (bits != 0);
+        while (n > 0)
+            text_[size_++] = digits[--n];
+        return *this;
     }
+
+    // The line built so far; valid while the builder lives (a temporary builder: until the end
+    // of the statement).
+    std::u16string_view Done() const { return {text_, size_}; }
+    operator std::u16string_view() const { return Done(); }
 
   private:
     char16_t text_[kMaxKeyword + kMaxNumbers * (kMyFloatMaxChars + 1) + 1 + kMyIntMaxChars +
                    kTextHeaderEnd.size()];
-    char16_t* end_ = text_;
+    std::size_t size_ = 0;  // a length, not a pointer, so that a copy of the builder is whole
 };
 
 // The keyword (with its own trailing blank, where it has one) followed directly by the numbers.
 template <std::size_t N>
-std::u16string NumberLine(std::u16string_view keyword, const double (&values)[N]) {
-    return LineBuilder(keyword).Numbers(values).Done();
+LineBuilder NumberLine(std::u16string_view keyword, const double (&values)[N]) {
+    LineBuilder line(keyword);
+    line.Numbers(values);
+    return line;
 }
 
 // The keyword followed directly by the integer in decimal.
-inline std::u16string IntLine(std::u16string_view keyword, int value) {
-    return LineBuilder(keyword).Int(value).Done();
+inline LineBuilder IntLine(std::u16string_view keyword, int value) {
+    LineBuilder line(keyword);
+    line.Int(value);
+    return line;
 }
 
 // The keyword followed by the value in upper-case hexadecimal with at least one digit; a negative
 // value gives its 32-bit two's-complement pattern.
-inline std::u16string HexLine(std::u16string_view keyword, int value) {
-    char16_t digits[8];
-    int n = 0;
-    auto bits = static_cast<std::uint32_t>(value);
-    do {
-        digits[n++] = u"0123456789ABCDEF"[bits & 0xFu];
-        bits >>= 4;
-    } while (bits != 0);
-    std::u16string line;
-    line.reserve(keyword.size() + static_cast<std::size_t>(n));
-    line += keyword;
-    while (n > 0)
-        line += digits[--n];
+inline LineBuilder HexLine(std::u16string_view keyword, int value) {
+    LineBuilder line(keyword);
+    line.Hex(value);
     return line;
 }
 

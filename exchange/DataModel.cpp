@@ -10,9 +10,9 @@
 
 namespace {
 
-template <class T>
-void Release(std::vector<T>& items) {
-    std::vector<T>().swap(items);
+template <class Items>
+void Release(Items& items) {
+    Items().swap(items);
 }
 
 // Empties the arrays of the entity store and the two buffers; the counts are left to the caller.

@@ -16,14 +16,19 @@ using geometry::Point;
 namespace {
 
 // keyword + " " + x1 y1 x2 y2 + " " + a double quote: the text follows as the next entry.
-std::u16string TextHeader(std::u16string_view keyword, double x1, double y1, double x2, double y2) {
-    return command::LineBuilder(keyword).Blank().Numbers({x1, y1, x2, y2}).TextHeaderEnd().Done();
+command::LineBuilder TextHeader(std::u16string_view keyword, double x1, double y1, double x2,
+                                double y2) {
+    command::LineBuilder line(keyword);
+    line.Blank().Numbers({x1, y1, x2, y2}).TextHeaderEnd();
+    return line;
 }
 
 // keyword + x y r h ka sa da + the code in decimal.
-std::u16string CodedSolidLine(std::u16string_view keyword, double x, double y, double r, double h,
-                              double ka, double sa, double da, int cod) {
-    return command::LineBuilder(keyword).Numbers({x, y, r, h, ka, sa, da}).IntField(cod).Done();
+command::LineBuilder CodedSolidLine(std::u16string_view keyword, double x, double y, double r,
+                                    double h, double ka, double sa, double da, int cod) {
+    command::LineBuilder line(keyword);
+    line.Numbers({x, y, r, h, ka, sa, da}).IntField(cod);
+    return line;
 }
 
 }  // namespace
@@ -105,12 +110,15 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     const Point p{lx1, ly1};
     const Point q{lx2, ly2};
     if (rules::SegmentMissing(p, q) || rules::TextSizeMissing(tx2, ty2)) return;
-    // A dimension without text of its own shows the length of its line.
-    std::u16string text = rules::TextBlank(m) ? geometry::DimLengthText(p, q) : m;
     SendMem(u"msg");
     SendMem(command::NumberLine(u"", {lx1, ly1, lx2, ly2}));
     SendMem(TextHeader(u"cs", tx1, ty1, tx2, ty2));
-    SendMem(std::move(text));
+    // A dimension without text of its own shows the length of its line.
+    if (rules::TextBlank(m)) {
+        SendMem(geometry::DimLengthText(p, q));
+    } else {
+        SendMem(m);
+    }
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {

@@ -8,14 +8,13 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 // Call after count was incremented for a new element: when count leaves the remainder 1 on
 // division by 1000 (1, 1001, 2001, ...) the length becomes count + 999. An array that is shorter
 // than its count (a count changed by a caller, or arrays released by DataFree) is brought up to
 // the next step too, so that element count - 1 always exists. Arrays never shrink here.
-template <class T>
-void GrowForCount(std::vector<T>& items, int count) {
+template <class Items>
+void GrowForCount(Items& items, int count) {
     if (count <= 0) return;
     const auto needed = static_cast<std::size_t>(count);
     if (count % 1000 != 1 && items.size() >= needed) return;
@@ -26,8 +25,8 @@ void GrowForCount(std::vector<T>& items, int count) {
 // Makes room for the array to grow by the rule above until its count has risen by more, so that
 // this growth moves no element. Only the capacity changes, never the length; when the memory
 // cannot be had, the array grows as it would have anyway.
-template <class T>
-void ReserveForCount(std::vector<T>& items, int count, std::size_t more) {
+template <class Items>
+void ReserveForCount(Items& items, int count, std::size_t more) {
     const std::size_t target = static_cast<std::size_t>(std::max(count, 0)) + more;
     const std::size_t length = (target + 999) / 1000 * 1000;
     if (length <= items.capacity()) return;
@@ -39,8 +38,8 @@ void ReserveForCount(std::vector<T>& items, int count, std::size_t more) {
 }
 
 // Whether the array can grow by the rule above to hold element count - 1.
-template <class T>
-bool TryGrowForCount(std::vector<T>& items, int count) {
+template <class Items>
+bool TryGrowForCount(Items& items, int count) {
     try {
         GrowForCount(items, count);
         return true;
@@ -54,8 +53,8 @@ bool TryGrowForCount(std::vector<T>& items, int count) {
 // A count that only a caller can have set is brought back into reach first: a negative one starts
 // again from 0, and one the array cannot grow to (the end of int's range, or more elements than
 // memory holds) continues from the array's length.
-template <class T>
-T& AppendCounted(std::vector<T>& items, int& count) {
+template <class Items>
+decltype(auto) AppendCounted(Items& items, int& count) {
     if (count < 0) count = 0;
     if (count == std::numeric_limits<int>::max() || !TryGrowForCount(items, count + 1)) {
         const std::size_t last = std::numeric_limits<int>::max() - 1;

@@ -218,6 +218,23 @@ DecimalDigits FromScientific(const char* text, const char* end) {
     return d;
 }
 
+constexpr std::uint64_t kPowersOfTenInt[] = {1,      10,      100,      1000,     10000,
+                                             100000, 1000000, 10000000, 100000000};
+
+// The binary exponent of a positive normal double, as ilogb gives it, without a library call:
+// the replay formats millions of numbers.
+int BinaryExponent(double value) {
+    return static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) - 1023;
+}
+
+// The integer nearest a value from 0 to below 2^52 (ties to even, as nearbyint rounds in the
+// default rounding mode), without a library call: adding 2^52 leaves no bits below the units, and
+// subtracting it again is exact. A larger value gives a result no smaller than 2^52.
+double NearestInteger(double value) {
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    return (value + kTwoTo52) - kTwoTo52;
+}
+
 // The digits of value when a decimal of at most 15 significant digits reads back as value, as
 // values read from a drawing or typed do: those are then its digits rounded to 15, for a decimal
 // of at most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
@@ -235,20 +252,28 @@ std::optional<DecimalDigits> ShortDecimal(double value) {
     // The decade from the binary exponent, which can be one too low. Where the bound is itself
     // rounded the decade may still be off by one next to it; the integer then has the wrong
     // number of digits or does not read back, and the value goes the exact way.
-    int decade = static_cast<int>(std::floor(std::ilogb(value) * 0.30102999566398120));
+    int decade = static_cast<int>(std::floor(BinaryExponent(value) * 0.30102999566398120));
     if (decade >= -8 && decade <= 14 && value >= kDecadeEnds[decade + 8]) ++decade;
     const int d = 14 - decade;
     if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
-    const double whole = std::nearbyint(value * kPowersOfTen[d]);
+    const double whole = NearestInteger(value * kPowersOfTen[d]);
     if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
-    char text[20];
-    const auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(whole)).ptr;
+    // The trailing zeros go before the digits are made: a value from a drawing has a few digits,
+    // and its integer here is mostly zeros. The integer is below 10^15, so it has at most 14.
+    auto integer = static_cast<std::uint64_t>(whole);
+    int zeros = 0;
+    for (const int step : {8, 4, 2, 1}) {
+        const std::uint64_t unit = kPowersOfTenInt[step];
+        if (integer % unit == 0) {
+            integer /= unit;
+            zeros += step;
+        }
+    }
     DecimalDigits digits;
-    digits.count = static_cast<int>(end - text);
-    std::copy(text, end, digits.digits);
-    digits.exponent = digits.count - d;
-    while (digits.count > 1 && digits.digits[digits.count - 1] == '0')
-        --digits.count;
+    const auto end =
+        std::to_chars(digits.digits, digits.digits + sizeof digits.digits, integer).ptr;
+    digits.count = static_cast<int>(end - digits.digits);
+    digits.exponent = digits.count + zeros - d;
     return digits;
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lumo/CommandLines.h"
+
 // The attributes every entity carries.
 struct TEntAttr {
     int IPNo = 0;  // index point the entity refers to, 0 for none
@@ -195,10 +197,10 @@ class TJGdata {
     bool OpenTempFile(const std::u16string& fn);
 
     // Command buffer, layer selection and writer.
-    // Appends s as one line (a CR, LF or NUL in it is written as a blank). An entry that ends in
-    // a blank and a double quote is a text header: the entry after it goes on the same line. By
-    // value: a built line moves into the buffer.
-    void SendMem(std::u16string s);
+    // Appends a copy of s as one line (a CR, LF or NUL in it is written as a blank). An entry
+    // that ends in a blank and a double quote is a text header: the entry after it goes on the
+    // same line.
+    void SendMem(std::u16string_view s);
     // Appends "h#" + s, a comment line; what the host makes of it is the host's business.
     void S_Comment(const std::u16string& s);
     // Empties the command buffer and releases its storage; a SaveTempFile after it writes "hq".
@@ -498,9 +500,9 @@ class TJGdata {
     std::vector<TEntSldD> EntSldG;  // kind 15, "sg"
 
     // Buffers and colour values.
-    int t_MemN = 0;                     // lines in the command buffer
-    std::vector<std::u16string> t_Mem;  // the command buffer; entries from t_MemN on are spare
-    int t_PLineN = 0;                   // segments collected by S_PLineSet
+    int t_MemN = 0;       // lines in the command buffer
+    TCommandLines t_Mem;  // the command buffer; entries from t_MemN on are spare
+    int t_PLineN = 0;     // segments collected by S_PLineSet
     std::vector<TPLine> t_PLine;
     int aCol = 0;   // RGB value of the last pen, point or text colour set through the store (0
                     // for a colour number without one); the library does not read it

@@ -21,6 +21,7 @@ case $mode in
         # paths: a private one would tie tools to internals.
         diff <(cd "$work/prefix/include" && find . -type f | sort) - <<'HEADERS'
 ./exchange/Exchange.h
+./lumo/CommandLines.h
 ./lumo/Exchange.h
 ./lumo/MyFunc.h
 ./lumo/Platform.h

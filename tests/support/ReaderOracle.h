@@ -157,6 +157,11 @@ void PutArray(StateText& s, const char* what, const std::vector<T>& items) {
     for (const T& item : items)
         Put(s.Line(" "), item);
 }
+inline void PutArray(StateText& s, const char* what, const TCommandLines& lines) {
+    s.Line(what)(static_cast<int>(lines.size()));
+    for (const std::u16string_view line : lines)
+        Put(s.Line(" "), std::u16string(line));
+}
 template <class T, std::size_t N>
 void PutArray(StateText& s, const char* what, const T (&items)[N]) {
     s.Line(what);

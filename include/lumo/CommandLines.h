@@ -1,0 +1,110 @@
+// TCommandLines: the type of the command buffer TJGdata::t_Mem, an array of text lines. It reads
+// and writes like an array of strings: t_Mem[i] gives a line, which compares with a string and can
+// be assigned or appended to; size, resize, reserve, assign, push_back and clear work as for a
+// std::vector. The lines live in large blocks of text owned by the array, not in one heap string
+// each, so that a buffer of millions of lines costs a few allocations.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCommandLines {
+  public:
+    // A line of a non-const array: reads as the text it holds and takes a new text by assignment
+    // or appending. It refers to its place in the array, so it stays meaningful while the array
+    // keeps its size; the text it gives stays valid until the line is changed or the array is
+    // cleared, resized, assigned or destroyed.
+    class Line {
+      public:
+        Line& operator=(std::u16string_view text) {
+            lines_->Set(index_, text);
+            return *this;
+        }
+        // Copies the text of another line, as assigning one string to another does.
+        Line& operator=(const Line& other) { return *this = other.view(); }
+        Line& operator+=(std::u16string_view text) {
+            lines_->Append(index_, text);
+            return *this;
+        }
+
+        std::u16string_view view() const { return lines_->entries_[index_]; }
+        operator std::u16string_view() const { return view(); }
+        operator std::u16string() const { return std::u16string(view()); }
+        std::size_t size() const { return view().size(); }
+        bool empty() const { return view().empty(); }
+        char16_t operator[](std::size_t k) const { return view()[k]; }
+
+        friend bool operator==(const Line& line, std::u16string_view text) {
+            return line.view() == text;
+        }
+
+        Line(const Line&) = default;
+
+      private:
+        friend class TCommandLines;
+        Line(TCommandLines& lines, std::size_t index) : lines_(&lines), index_(index) {}
+
+        TCommandLines* lines_;
+        std::size_t index_;
+    };
+
+    using value_type = std::u16string_view;
+    using size_type = std::size_t;
+    using const_iterator = std::vector<std::u16string_view>::const_iterator;
+
+    TCommandLines() = default;
+    TCommandLines(const TCommandLines& other);
+    TCommandLines(TCommandLines&& other) noexcept { swap(other); }
+    TCommandLines& operator=(const TCommandLines& other);
+    TCommandLines& operator=(TCommandLines&& other) noexcept;
+    ~TCommandLines();
+
+    // The number of lines, spare ones included, and the lines there is room for without moving.
+    std::size_t size() const { return entries_.size(); }
+    std::size_t capacity() const { return entries_.capacity(); }
+    bool empty() const { return entries_.empty(); }
+
+    // Line i, 0-based, below size().
+    std::u16string_view operator[](std::size_t i) const { return entries_[i]; }
+    Line operator[](std::size_t i) { return Line(*this, i); }
+
+    // The lines in order, as texts: read only (change a line through operator[]).
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+
+    // New lines are empty; lines cut off are dropped.
+    void resize(std::size_t count);
+    void reserve(std::size_t count);
+    // count copies of text, in place of every line.
+    void assign(std::size_t count, std::u16string_view text);
+    void push_back(std::u16string_view text);
+    // Drops every line and releases the text; the room for lines stays, as with a std::vector.
+    void clear();
+    void swap(TCommandLines& other) noexcept;
+
+  private:
+    // A block of text; lines are copied into it one after the other.
+    struct Block {
+        std::unique_ptr<char16_t[]> text;
+        std::size_t size = 0;      // code units
+        std::size_t used = 0;      // code units taken by lines
+        std::size_t prepared = 0;  // code units made ready for writing (see Room)
+    };
+
+    // The text of line i becomes text: in the line's own place when it fits there, else in new
+    // room. A line's place is never shared with another line.
+    void Set(std::size_t i, std::u16string_view text);
+    void Append(std::size_t i, std::u16string_view text);
+    // A new last block with room for at least count code units.
+    void AddBlock(std::size_t count);
+    // Room for count code units at the end of the text, in a new block when the last one is full.
+    char16_t* Room(std::size_t count);
+    // A copy of text in new room (the empty text takes none).
+    std::u16string_view Store(std::u16string_view text);
+
+    std::vector<std::u16string_view> entries_;
+    std::vector<Block> blocks_;  // the text of the lines; only the last has room
+};
