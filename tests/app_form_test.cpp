@@ -75,6 +75,7 @@ class FormTest : public ::testing::Test {
     ~FormTest() override {
         platform::testing::FailWritesAfter(-1);
         platform::testing::RefuseWrites(0);
+        platform::testing::FailReadsAfter(-1);
     }
 
     // Creates the window and runs its show event, as the application does at start.
@@ -92,6 +93,8 @@ class FormTest : public ::testing::Test {
         return *app_.MainForm().panels.at(0)->listBoxes.at(index);
     }
     const MemoryButton& ButtonOf(gui::ButtonRole role) { return *app_.MainForm().FindButton(role); }
+    // The line right of the buttons that says what Lumo is doing.
+    const std::u16string& Status() { return app_.MainForm().panels.at(1)->labels.at(0)->text; }
 
     void WriteDrawing(const std::string& bytes) { dir_.write("JWC_TEMP.TXT", bytes); }
     std::string Exchange() const { return dir_.read("JWC_TEMP.TXT"); }
@@ -133,6 +136,40 @@ TEST_F(FormTest, WithoutDrawingListsEmptyNamesAndOkCreatesTheJob) {
     EXPECT_EQ(std::count(ClearingJob().begin(), ClearingJob().end(), '\n'), 546);
     EXPECT_EQ(Exchange(), ClearingJob());
 }
+
+// The drawing is read under the wait cursor; afterwards the status line says when there was
+// nothing to read, and the lists show empty names either way.
+struct ReadCase {
+    const char* name;
+    void (*prepare)(TempDir& dir);
+    std::u16string status;
+};
+
+class ReadTest : public FormTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadTest, StatusLineSaysWhetherTheDrawingWasRead) {
+    GetParam().prepare(dir_);
+    MemoryForm& window = Show();
+    platform::testing::FailReadsAfter(-1);
+    EXPECT_EQ(window.busyChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Status(), GetParam().status);
+    EXPECT_EQ(List(1).items.size(), 256u);
+    ButtonOf(gui::ButtonRole::Default).Click();
+    EXPECT_EQ(Exchange(), ClearingJob());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, ReadTest,
+    ::testing::Values(
+        ReadCase{"Read", [](TempDir& d) { d.write("JWC_TEMP.TXT", "lg0\r\nlgn壁\r\n"); }, u""},
+        ReadCase{"Missing", [](TempDir&) {}, u"図面ファイルが\nありません"},
+        ReadCase{"Unreadable",
+                 [](TempDir& d) {
+                     d.write("JWC_TEMP.TXT", "lg0\r\nlgn壁\r\n");
+                     platform::testing::FailReadsAfter(0);
+                 },
+                 u"図面ファイルを\n読めません"}),
+    CaseName{});
 
 TEST_F(FormTest, ReadsTheDrawingBesideTheExecutableNotInTheCurrentFolder) {
     TempDir elsewhere;
@@ -212,6 +249,7 @@ TEST_P(CancelTest, LeavesTheDrawingUntouched) {
     }
     way.close(window);
     EXPECT_TRUE(window.closed);
+    EXPECT_FALSE(window.busy);
     EXPECT_FALSE(window.RunWaiting());
     EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(Exchange(), drawing);
@@ -252,20 +290,29 @@ TEST_P(HeldTest, WritesTheJobOnceReleasedOrLeavesTheDrawingWhenTheUserGivesUp) {
     WriteDrawing(drawing);
     MemoryForm& window = Show();
     std::size_t asked = 0;
+    const MemoryButton& ok = ButtonOf(gui::ButtonRole::Default);
     window.answerRetry = [&](const gui::RetryQuestion&) {
         EXPECT_FALSE(window.closed);
         EXPECT_FALSE(window.waiting);  // no try while the question is open
+        // Lumo waits for the user now, not for the file.
+        EXPECT_FALSE(window.busy);
+        EXPECT_EQ(Status(), u"");
         return asked < c.answers.size() && c.answers[asked++];
     };
     platform::testing::RefuseWrites(c.refused);
     window.PressEnter();
     int waits = 0;
     for (; !window.closed; ++waits) {
+        // While it tries, the window shows it: the wait cursor, OK disabled, the status line.
+        EXPECT_TRUE(window.busy);
+        EXPECT_FALSE(ok.enabled);
+        EXPECT_EQ(Status(), u"書き込んで\nいます…");
         EXPECT_EQ(window.waitingDelay, RetryingSave::kRetryInterval);
         window.PressEnter();  // OK again while waiting changes nothing
         ASSERT_TRUE(window.RunWaiting());
     }
     EXPECT_EQ(waits, c.waits);
+    EXPECT_FALSE(window.busy);
     EXPECT_EQ(window.questions.size(), c.answers.size());
     EXPECT_EQ(Exchange(), c.written ? ClearingJob() : drawing);
     EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "50\r\n50\r\n");
