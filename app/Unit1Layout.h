@@ -27,7 +27,7 @@ constexpr gui::Bounds kButton1{4, 4, 85, 35};
 constexpr gui::Bounds kButton2{100, 4, 130, 35};
 // What Lumo is doing, or what went wrong with the drawing: at most two short lines right of the
 // buttons.
-constexpr gui::Bounds kLabel3{238, 6, 91, 32};
+constexpr gui::Bounds kLabel3{234, 6, 98, 32};
 
 inline constexpr char16_t kLabel1Text[] = u"レイヤグループ";
 inline constexpr char16_t kLabel2Text[] = u"レイヤ";

@@ -1,7 +1,8 @@
 // A Windows console program for the end-to-end tests: finds Lumo's window by its title (or the
 // window titled PROBE_TITLE) and reports what a user sees, or acts on it as the window manager
 // would. Output is UTF-8.
-//   probe wait SECONDS        waits until the window is visible; exit code 1 when it is not
+//   probe wait SECONDS        waits until the window is visible and takes messages (it has read
+//                             the drawing); exit code 1 when it is not
 //   probe dump                title, window position and size, client size, style, focus, the
 //                             button Enter presses, every control, every list entry
 //   probe fit                 for every label and button, its text's extent and the room it has;
@@ -54,12 +55,16 @@ HWND FindLumo() {
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-// The window's text on one line: a line break shows as "\n".
-std::wstring TextOf(HWND window) {
+std::wstring RawTextOf(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
     text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+// The window's text on one line: a line break shows as "\n".
+std::wstring TextOf(HWND window) {
     std::wstring line;
-    for (const wchar_t c : text) {
+    for (const wchar_t c : RawTextOf(window)) {
         if (c == L'\n') {
             line += L"\\n";
         } else if (c != L'\r') {
@@ -172,13 +177,13 @@ HFONT WindowFont() {
                        DEFAULT_PITCH | FF_DONTCARE, name ? name : L"Tahoma");
 }
 
-// The size of a control's text in font; "&" marks an access key and takes no room.
+// The size of a control's text in font, all its lines; "&" marks an access key and takes no room.
 SIZE TextExtent(HWND control, HFONT font) {
-    const std::wstring text = TextOf(control);
+    const std::wstring text = RawTextOf(control);
     HDC dc = GetDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, font);
     RECT rect{};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
     return {rect.right, rect.bottom};
@@ -372,7 +377,13 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"icons" && argc == 3) return Icons(argv[2]);
     if (command == L"wait" && argc == 3) {
         for (int waited = 0; waited < _wtoi(argv[2]) * 20; ++waited) {
-            if (FindLumo()) return 0;
+            if (HWND shown = FindLumo()) {
+                // A window busy with its show event answers once it is done.
+                DWORD_PTR ignored = 0;
+                const DWORD left = static_cast<DWORD>((_wtoi(argv[2]) * 20 - waited) * 50);
+                return SendMessageTimeoutW(shown, WM_NULL, 0, 0, SMTO_NORMAL, left, &ignored) ? 0
+                                                                                              : 1;
+            }
             Sleep(50);
         }
         return 1;

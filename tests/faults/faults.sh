@@ -94,12 +94,26 @@ ends_within() {
     wait "$lumo_pid" || fail "lumo.exe ended with exit code $?"
 }
 
-# After OK Lumo waits for the file: it still runs, asks nothing, changes nothing. Quick checks
-# only: the file is to be released long before Lumo's tries are used up.
+# status_line DUMP: the text of the line right of the buttons ("\n" for a line break).
+status_line() {
+    sed -n 's/^control 2\.3 Static [^ ]* [^ ]* [^ ]* [^ ]* [^ ]* //p' "$1"
+}
+
+# After OK Lumo waits for the file: it still runs, asks nothing, changes nothing, and shows that
+# it is at work (OK disabled, the status line). Quick checks only: the file is to be released
+# long before Lumo's tries are used up.
 check_waiting() {
     sleep 0.5
     kill -0 "$lumo_pid" 2>/dev/null || fail "lumo.exe ended while the file was held"
     [ -z "$(xdotool search --name '^Lumo$')" ] || fail "Lumo asked at once"
+    wine_to "$run/dump-waiting.txt" "$probe_exe" dump || fail "the probe could not read the window"
+    import -window root "$run/waiting.png"
+    local ok_style
+    ok_style=$(sed -n 's/^control 2\.1 Button [^ ]* [^ ]* [^ ]* [^ ]* \(0x[0-9A-F]*\) .*/\1/p' \
+        "$run/dump-waiting.txt")
+    [ $((ok_style & 0x08000000)) != 0 ] || fail "OK is not disabled while Lumo waits"
+    [ "$(status_line "$run/dump-waiting.txt")" = '書き込んで\nいます…' ] ||
+        fail "the status line does not say that Lumo is writing"
     check_untouched
 }
 
@@ -115,11 +129,14 @@ check_question() {
     grep -q ' Button .* キャンセル (&N)$' "$run/question.txt" || fail "no button キャンセル (&N)"
 }
 
-# The lists show the layer numbers with empty names: the drawing was not read.
+# The lists show the layer numbers with empty names: the drawing was not read, and the status
+# line says so (a folder in its place is no drawing file).
 check_nothing_read() {
     [ "$(grep -c '^item ' "$run/dump.txt")" = 272 ] || fail "the lists do not hold 272 entries"
     grep '^item ' "$run/dump.txt" | grep -qv '\] $' && fail "a name was read"
-    return 0
+    local expected='図面ファイルを\n読めません'
+    [ -d "$exchange" ] && expected='図面ファイルが\nありません'
+    [ "$(status_line "$run/dump.txt")" = "$expected" ] || fail "the status line is not $expected"
 }
 
 check_untouched() {
