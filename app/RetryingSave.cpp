@@ -6,7 +6,7 @@ RetryingSave::RetryingSave(gui::Form& form, std::function<bool()> save,
                            std::function<void(bool)> done, std::function<void(bool)> trying)
     : form_(form), save_(std::move(save)), done_(std::move(done)), trying_(std::move(trying)) {}
 
-bool RetryingSave::Start(gui::RetryQuestion question) {
+bool RetryingSave::Start(std::function<gui::RetryQuestion()> question) {
     if (save_()) return true;
     question_ = std::move(question);
     running_ = true;
@@ -32,7 +32,7 @@ void RetryingSave::TryAgain() {
         return;
     }
     SetTrying(false);
-    const bool retry = form_.AskRetry(question_);
+    const bool retry = form_.AskRetry(question_());
     if (!running_) return;  // the window was closed while the question was open
     if (!retry) {
         Finish(false);

@@ -17,9 +17,10 @@ class RetryingSave {
     RetryingSave(gui::Form& form, std::function<bool()> save, std::function<void(bool)> done,
                  std::function<void(bool)> trying);
 
-    // Writes at once and answers true when that succeeded. Otherwise goes on trying, asks
-    // question when the tries are used up, and calls done when it has an outcome.
-    bool Start(gui::RetryQuestion question);
+    // Writes at once and answers true when that succeeded. Otherwise goes on trying, asks the
+    // question that question makes (right after the last failed write, so that it can tell why)
+    // when the tries are used up, and calls done when it has an outcome.
+    bool Start(std::function<gui::RetryQuestion()> question);
     // Gives up without calling done (the user cancelled while it was trying).
     void Stop();
     // True from a failed first write until done is called or Stop.
@@ -39,7 +40,7 @@ class RetryingSave {
     std::function<bool()> save_;
     std::function<void(bool)> done_;
     std::function<void(bool)> trying_;
-    gui::RetryQuestion question_;
+    std::function<gui::RetryQuestion()> question_;
     bool running_ = false;
     int retriesLeft_ = 0;
 };

@@ -124,7 +124,8 @@ bool TForm1::FormCloseQuery() {
     }
     if (!OKflag || !JG || written_) return true;
     ClearLayerNames();
-    written_ = answer_.Start(UnwrittenAnswerQuestion(ExchangeFile()));
+    written_ = answer_.Start(
+        [this] { return UnwrittenAnswerQuestion(ExchangeFile(), platform::LastReplaceFailure()); });
     return written_;
 }
 

@@ -332,9 +332,20 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 // clang-format on
 
-TEST_F(FormTest, QuestionNamesTheFileAndOffersRetryAndCancel) {
+// The question names the file, says why it could not be written and what to do, and offers
+// retry and cancel. The seams stand for a file held open and a full medium; the fault tests make
+// the other reasons for real.
+struct QuestionCase {
+    const char* name;
+    void (*fault)();
+    std::u16string advice;
+};
+
+class QuestionTest : public FormTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(QuestionTest, NamesTheFileTheReasonAndOffersRetryAndCancel) {
     MemoryForm& window = Show();
-    platform::testing::RefuseWrites(kTries);
+    GetParam().fault();
     window.PressEnter();
     while (window.RunWaiting()) {
     }
@@ -342,13 +353,21 @@ TEST_F(FormTest, QuestionNamesTheFileAndOffersRetryAndCancel) {
     const gui::RetryQuestion& question = window.questions[0];
     EXPECT_EQ(question.caption, u"Lumo");
     EXPECT_NE(question.text.find(dir_.file("JWC_TEMP.TXT")), std::u16string::npos);
-    EXPECT_NE(question.text.find(u"使用中"), std::u16string::npos);
-    EXPECT_NE(question.text.find(u"書き込みできない"), std::u16string::npos);
+    EXPECT_NE(question.text.find(GetParam().advice), std::u16string::npos);
     EXPECT_EQ(question.retryText, u"再試行 (&R)");
     EXPECT_EQ(question.cancelText, u"キャンセル (&N)");
     EXPECT_TRUE(window.closed);  // the user gave up
     EXPECT_FALSE(HasFile("JWC_TEMP.TXT"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, QuestionTest,
+    ::testing::Values(
+        QuestionCase{"HeldOpen", [] { platform::testing::RefuseWrites(kTries); },
+                     u"ほかのプログラムがこのファイルを使用中です。そのプログラムを終了してから"},
+        QuestionCase{"MediumFull", [] { platform::testing::FailWritesAfter(100); },
+                     u"ディスクの空き領域が足りません。"}),
+    CaseName{});
 
 // The stored window position and where the window stands after reading it.
 struct PositionCase {
