@@ -117,14 +117,16 @@ check_waiting() {
     check_untouched
 }
 
-# The question: its title, the file it names, what it says, and its two buttons.
+# The question: its title, the file it names, why it could not be written, and its two buttons.
+# A held file is in use; a folder in its place gives the general advice.
 check_question() {
+    local advice='ほかのプログラムがこのファイルを使用中です。'
+    [ -d "$exchange" ] && advice='使用中か、このファイルに書き込みできない状態です。'
     wine_to "$run/question.txt" "$probe_exe" question 20 || fail "no question was asked"
     import -window root "$run/question.png"
     grep -qx 'title Lumo' "$run/question.txt" || fail "the question has another title"
     grep -q 'JWC_TEMP\.TXT' "$run/question.txt" || fail "the question does not name the file"
-    grep -q '使用中か、このファイルに書き込みできない' "$run/question.txt" ||
-        fail "the question does not say the file is in use or cannot be written"
+    grep -q "$advice" "$run/question.txt" || fail "the question does not say: $advice"
     grep -q ' Button .* 再試行 (&R)$' "$run/question.txt" || fail "no button 再試行 (&R)"
     grep -q ' Button .* キャンセル (&N)$' "$run/question.txt" || fail "no button キャンセル (&N)"
 }
