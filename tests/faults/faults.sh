@@ -95,9 +95,7 @@ ends_within() {
 }
 
 # status_line DUMP: the text of the line right of the buttons ("\n" for a line break).
-status_line() {
-    sed -n 's/^control 2\.3 Static [^ ]* [^ ]* [^ ]* [^ ]* [^ ]* //p' "$1"
-}
+status_line() { sed -n 's/^control 2\.3 Static \([^ ]* \)\{5\}//p' "$1"; }
 
 # After OK Lumo waits for the file: it still runs, asks nothing, changes nothing, and shows that
 # it is at work (OK disabled, the status line). Quick checks only: the file is to be released
