@@ -12,6 +12,9 @@
 //   probe point X Y           screen coordinates of a point of the window's client area
 //   probe move LEFT TOP       moves the window, as a user dragging it would
 //   probe version FILE        the version record of an executable
+//   probe busy SECONDS        prints "watching", waits until the window's first push button (OK)
+//                             is disabled, then dumps the window at once; exit code 1 when it is
+//                             not disabled in time
 //   probe question SECONDS    waits until the window's message box shows, then its title and
 //                             every control; exit code 1 when none shows
 //   probe icons FILE          the sizes in the first icon of an executable, the one Explorer
@@ -306,6 +309,26 @@ int Question(HWND lumo, int seconds) {
     return 0;
 }
 
+// The first push button in tab order.
+HWND FirstButton(HWND window) {
+    for (const auto& [name, control] : Controls(window)) {
+        if (ClassOf(control) == L"Button") return control;
+    }
+    return nullptr;
+}
+
+// Started before the key that makes the window busy, so that the dump comes within moments.
+int Busy(HWND window, int seconds) {
+    HWND button = FirstButton(window);
+    Print(L"watching");
+    std::fflush(stdout);
+    for (int waited = 0; button && waited <= seconds * 100; ++waited) {
+        if (!IsWindowEnabled(button)) return Dump(window);
+        Sleep(10);
+    }
+    return 1;
+}
+
 #pragma pack(push, 2)
 // An entry of an icon group resource.
 struct IconEntry {
@@ -392,6 +415,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!window) return 1;
     if (command == L"dump") return Dump(window);
     if (command == L"question" && argc == 3) return Question(window, _wtoi(argv[2]));
+    if (command == L"busy" && argc == 3) return Busy(window, _wtoi(argv[2]));
     if (command == L"fit") return Fit(window);
     if (command == L"point" && argc == 3) return Point(window, argv[2]);
     if (command == L"point" && argc == 4) {

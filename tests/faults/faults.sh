@@ -98,18 +98,26 @@ ends_within() {
 status_line() { sed -n 's/^control 2\.3 Static \([^ ]* \)\{5\}//p' "$1"; }
 
 # After OK Lumo waits for the file: it still runs, asks nothing, changes nothing, and shows that
-# it is at work (OK disabled, the status line). Quick checks only: the file is to be released
-# long before Lumo's tries are used up.
+# it is at work (OK disabled, the status line). The probe watching for it was started before OK
+# was pressed (watch_busy), so that it looks within moments: the file is to be released long
+# before Lumo's tries are used up.
+watch_busy() {
+    wine_to "$run/dump-waiting.txt" "$probe_exe" busy 20 &
+    watcher_pid=$!
+    pids+=("$watcher_pid")
+    for _ in $(seq 400); do
+        grep -q '^watching' "$run/dump-waiting.txt" 2>/dev/null && return
+        kill -0 "$watcher_pid" 2>/dev/null || fail "the probe could not watch the window"
+        sleep 0.05
+    done
+    fail "the probe did not start watching"
+}
+
 check_waiting() {
-    sleep 0.5
+    wait "$watcher_pid" || fail "OK was not disabled while Lumo waits"
+    import -window root "$run/waiting.png"
     kill -0 "$lumo_pid" 2>/dev/null || fail "lumo.exe ended while the file was held"
     [ -z "$(xdotool search --name '^Lumo$')" ] || fail "Lumo asked at once"
-    wine_to "$run/dump-waiting.txt" "$probe_exe" dump || fail "the probe could not read the window"
-    import -window root "$run/waiting.png"
-    local ok_style
-    ok_style=$(sed -n 's/^control 2\.1 Button [^ ]* [^ ]* [^ ]* [^ ]* \(0x[0-9A-F]*\) .*/\1/p' \
-        "$run/dump-waiting.txt")
-    [ $((ok_style & 0x08000000)) != 0 ] || fail "OK is not disabled while Lumo waits"
     [ "$(status_line "$run/dump-waiting.txt")" = '書き込んで\nいます…' ] ||
         fail "the status line does not say that Lumo is writing"
     check_untouched
@@ -181,9 +189,12 @@ case $case in
         release
         check_untouched ;;
     *-released)
-        key '^Lumo - ' Return
         # With every kind of sharing allowed the file may be replaced at once.
-        [ "$case" = held-writer-sharing-all-released ] || check_waiting
+        waits=yes
+        [ "$case" = held-writer-sharing-all-released ] && waits=no
+        [ $waits = no ] || watch_busy
+        key '^Lumo - ' Return
+        [ $waits = no ] || check_waiting
         release
         ends_within 10
         check_answered ;;
