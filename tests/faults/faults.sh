@@ -8,8 +8,8 @@
 # it cannot be written at all). Lumo reads nothing (it lets nobody write while it reads). Cancel
 # ends at once and leaves the drawing byte for byte. After OK Lumo tries again for a few seconds
 # while its window stays open: released meanwhile, the clearing job is written; never released,
-# Lumo asks, in Japanese and naming the file, whether to retry or to cancel. Retry writes it once
-# released; cancel ends as Cancel does. Never a partial file.
+# Lumo asks, in Japanese, naming the file and why it could not be written, whether to retry or to
+# cancel. Retry writes it once released; cancel ends as Cancel does. Never a partial file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$here/../..
