@@ -1,5 +1,6 @@
-// The main window's logic on the in-memory window layer: the lists, OK and Cancel, the window
-// position file and the program body.
+// The main window's logic on the in-memory window layer: the lists, the status line and the busy
+// state, OK and Cancel, the question after an unwritten answer, the window position file and the
+// program body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
