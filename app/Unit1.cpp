@@ -45,11 +45,14 @@ TForm1::TForm1(gui::Application& application, std::u16string exePath)
       Panel2(Form.AddPanel(layout::kPanel2)),
       Button1(Panel2.AddButton(layout::kButton1, layout::kButton1Text, gui::ButtonRole::Default)),
       Button2(Panel2.AddButton(layout::kButton2, layout::kButton2Text, gui::ButtonRole::Cancel)),
+      Label3(Panel2.AddLabel(layout::kLabel3, u"")),
       exePath_(std::move(exePath)),
       answer_(
           Form, [this] { return JG->SaveTempFile(ExchangeFile()); },
-          [this](bool written) { AnswerDone(written); }) {
+          [this](bool written) { AnswerDone(written); },
+          [this](bool trying) { ShowTrying(trying); }) {
     Form.OnShow = [this] { FormShow(); };
+    Form.OnShown = [this] { FormShown(); };
     Form.OnCloseQuery = [this] { return FormCloseQuery(); };
     Form.OnClose = [this] { FormClose(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -62,8 +65,15 @@ void TForm1::FormShow() {
     OpenDatFile();
     OKflag = false;
     JG = std::make_unique<TJGdata>();
+}
+
+// The drawing is read while the window shows the wait cursor and says so: a large drawing takes
+// a moment.
+void TForm1::FormShown() {
+    Form.SetBusy(true);
+    Label3.SetText(layout::kReadingText);
     // Always the executable's folder, never the current directory: the host puts the file there.
-    JG->OpenTempFile(ExchangeFile());
+    const bool read = JG->OpenTempFile(ExchangeFile());
     ListBox1.Clear();
     for (int i = 0; i < kLayerGroups; ++i)
         ListBox1.Add(ListEntry(i, 1, JG->LGrpName[i]));
@@ -73,6 +83,24 @@ void TForm1::FormShow() {
     }
     // Reading changed the send state; after the reset the first selections are always written.
     JG->S_Init();
+    note_ = DrawingNote(read);
+    Label3.SetText(note_);
+    Form.SetBusy(false);
+}
+
+// Without a drawing the lists show only empty names, as if the drawing had none: the status line
+// tells the two apart. OK still answers with the clearing job.
+std::u16string TForm1::DrawingNote(bool read) const {
+    if (read) return {};
+    return MyFileExists(ExchangeFile()) ? layout::kUnreadableText : layout::kNoDrawingText;
+}
+
+// While the answer waits for its file, the window shows that Lumo is at work; Cancel still ends
+// the waiting.
+void TForm1::ShowTrying(bool trying) {
+    Form.SetBusy(trying);
+    Button1.SetEnabled(!trying);
+    Label3.SetText(trying ? layout::kWritingText : note_);
 }
 
 void TForm1::Button1Click() {
@@ -96,7 +124,8 @@ bool TForm1::FormCloseQuery() {
     }
     if (!OKflag || !JG || written_) return true;
     ClearLayerNames();
-    written_ = answer_.Start(UnwrittenAnswerQuestion(ExchangeFile()));
+    written_ = answer_.Start(
+        [this] { return UnwrittenAnswerQuestion(ExchangeFile(), platform::LastReplaceFailure()); });
     return written_;
 }
 

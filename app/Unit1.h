@@ -1,6 +1,7 @@
 // The main window: lists the names of the drawing's layer groups and layers and, after OK,
 // answers the host with the job that gives every one of them an empty name. When the answer
-// cannot be written, the window stays open until it is written or the user gives up.
+// cannot be written, the window stays open until it is written or the user gives up. A line
+// beside the buttons says when Lumo is busy, and when there was no drawing to read.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,8 @@ class TForm1 {
 
     // Event handlers, bound to the window in the constructor.
     void FormShow();
+    // Reads the drawing and fills the lists, once the window shows.
+    void FormShown();
     void Button1Click();
     void Button2Click();
     // Decides whether the window may close: after OK only once the answer is written.
@@ -42,13 +45,17 @@ class TForm1 {
     gui::Panel& Panel2;
     gui::Button& Button1;
     gui::Button& Button2;
+    gui::Label& Label3;  // the status line
 
   private:
     void ClearLayerNames();
     std::u16string ExchangeFile() const;
     void AnswerDone(bool written);
+    void ShowTrying(bool trying);
+    std::u16string DrawingNote(bool read) const;
 
     std::u16string exePath_;
     RetryingSave answer_;   // writes the clearing job for the host
     bool written_ = false;  // the clearing job is in the exchange file
+    std::u16string note_;   // the status line when Lumo is not busy
 };

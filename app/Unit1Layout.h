@@ -25,10 +25,17 @@ constexpr gui::Bounds kListBox2{176, 24, 153, 177};
 constexpr gui::Bounds kPanel2{0, 204, 333, 41};
 constexpr gui::Bounds kButton1{4, 4, 85, 35};
 constexpr gui::Bounds kButton2{100, 4, 130, 35};
+// What Lumo is doing, or what went wrong with the drawing: at most two short lines right of the
+// buttons.
+constexpr gui::Bounds kLabel3{234, 6, 98, 32};
 
 inline constexpr char16_t kLabel1Text[] = u"レイヤグループ";
 inline constexpr char16_t kLabel2Text[] = u"レイヤ";
 inline constexpr char16_t kButton1Text[] = u"ＯＫ (&Y)";
 inline constexpr char16_t kButton2Text[] = u"キャンセル (&N)";
+inline constexpr char16_t kReadingText[] = u"図面ファイルを\n読んでいます…";
+inline constexpr char16_t kNoDrawingText[] = u"図面ファイルが\nありません";
+inline constexpr char16_t kUnreadableText[] = u"図面ファイルを\n読めません";
+inline constexpr char16_t kWritingText[] = u"書き込んで\nいます…";
 
 }  // namespace layout

@@ -1,5 +1,5 @@
-// A small window layer: an application object, a form with show and close events, a delayed
-// action and a question in a message box, panels, labels, list boxes and push buttons.
+// A small window layer: an application object, a form with show and close events, a busy state,
+// a delayed action and a question in a message box, panels, labels, list boxes and push buttons.
 // gui/win32 implements it on the Windows API; gui/memory keeps everything in memory so that form
 // logic runs in native tests.
 #pragma once
@@ -38,13 +38,18 @@ enum class ButtonRole { Plain, Default, Cancel };
 class Button {
   public:
     virtual ~Button() = default;
-    // Called when the button is pressed: mouse, its role's key, its access key ("&" in the text).
+    // A disabled button is drawn grey and cannot be pressed; buttons start enabled.
+    virtual void SetEnabled(bool enabled) = 0;
+    // Called when the enabled button is pressed: mouse, its role's key, its access key ("&" in
+    // the text).
     std::function<void()> OnClick;
 };
 
 class Label {
   public:
     virtual ~Label() = default;
+    // Replaces the text; "\n" starts a new line.
+    virtual void SetText(const std::u16string& text) = 0;
 };
 
 class Panel;
@@ -86,6 +91,9 @@ class Form : public Container {
   public:
     // Called once, right before the form becomes visible.
     std::function<void()> OnShow;
+    // Called once, right after the form has become visible and been drawn, before the user can
+    // act on it: for work during which the user should see the form waiting.
+    std::function<void()> OnShown;
     // Called whenever the form is asked to close, for any reason; false keeps it open.
     std::function<bool()> OnCloseQuery;
     // Called once when the form closes; the application then ends.
@@ -104,6 +112,8 @@ class Form : public Container {
     // The monitors of the desktop.
     virtual std::vector<Screen> Screens() const = 0;
     virtual void Close() = 0;
+    // While busy, the mouse pointer over the form and its controls is the wait cursor.
+    virtual void SetBusy(bool busy) = 0;
     // Calls action once, after about milliseconds, from the message loop: meanwhile the window
     // goes on painting and taking input. A new call replaces an action still waiting; a closed
     // form runs none.

@@ -35,6 +35,14 @@ std::uint32_t NameSalt() {
     return static_cast<std::uint32_t>(x ^ (x >> 31));
 }
 
+// Why this thread's last replacement failed.
+thread_local WriteFailure tLastFailure = WriteFailure::None;
+
+bool Fail(WriteFailure why) {
+    tLastFailure = why;
+    return false;
+}
+
 // Creates a temporary file beside path; nothing when none could be created.
 std::optional<std::u16string> CreateTemporary(const std::u16string& path,
                                               const detail::ReplaceTarget& target,
@@ -48,9 +56,11 @@ std::optional<std::u16string> CreateTemporary(const std::u16string& path,
             case detail::NewFile::Created::NameTaken:
                 continue;
             case detail::NewFile::Created::Failed:
+                Fail(detail::SystemWriteFailure(detail::ReplaceStep::CreateTemporary));
                 return std::nullopt;
         }
     }
+    Fail(WriteFailure::Other);
     return std::nullopt;
 }
 
@@ -65,10 +75,10 @@ class TemporaryWriter final : public FileWriter {
         if (limit_ >= 0 && static_cast<std::uint64_t>(written_) + bytes.size() >
                                static_cast<std::uint64_t>(limit_)) {
             file_.Write(bytes.substr(0, static_cast<std::size_t>(limit_ - written_)));
-            ok_ = false;
+            ok_ = Fail(WriteFailure::MediumFull);
             return false;
         }
-        ok_ = file_.Write(bytes);
+        ok_ = file_.Write(bytes) || Fail(detail::SystemWriteFailure(detail::ReplaceStep::Write));
         written_ += static_cast<std::int64_t>(bytes.size());
         return ok_;
     }
@@ -82,12 +92,31 @@ class TemporaryWriter final : public FileWriter {
     bool ok_ = true;
 };
 
+// A folder in the file's place is refused as a read-only file is; it is no file, though.
+WriteFailure TargetRefused(const std::u16string& path) {
+    const WriteFailure why = detail::SystemWriteFailure(detail::ReplaceStep::OpenTarget);
+    return why == WriteFailure::NoPermission && !FileExists(path) ? WriteFailure::Other : why;
+}
+
+// Flushes and closes the whole temporary file and puts it in path's place.
+bool Commit(detail::NewFile& file, const std::u16string& temporary, const std::u16string& path) {
+    if (!file.FlushAndClose()) return Fail(detail::SystemWriteFailure(detail::ReplaceStep::Write));
+    return detail::MoveReplacing(temporary, path) ||
+           Fail(detail::SystemWriteFailure(detail::ReplaceStep::Move));
+}
+
 }  // namespace
 
+WriteFailure LastReplaceFailure() {
+    return tLastFailure;
+}
+
 bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileWriter&)>& fill) {
-    if (detail::TakeRefusedWrite()) return false;
+    tLastFailure = WriteFailure::None;
+    // The seam stands for a file that another program holds open.
+    if (detail::TakeRefusedWrite()) return Fail(WriteFailure::InUse);
     const detail::ReplaceTarget target = detail::InspectReplaceTarget(path);
-    if (target.kind == detail::ReplaceTarget::Kind::Refused) return false;
+    if (target.kind == detail::ReplaceTarget::Kind::Refused) return Fail(TargetRefused(path));
     detail::NewFile file;
     const std::optional<std::u16string> temporary = CreateTemporary(path, target, file);
     if (!temporary) return false;
@@ -97,8 +126,9 @@ bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileW
         filled = fill(writer) && writer.ok();
     } catch (const std::exception&) {
         // Memory ran out while the content was made: a failed save like any other.
+        Fail(WriteFailure::Other);
     }
-    if (filled && file.FlushAndClose() && detail::MoveReplacing(*temporary, path)) return true;
+    if (filled && Commit(file, *temporary, path)) return true;
     file.Close();
     DeleteFile(*temporary);
     return false;

@@ -135,6 +135,19 @@ bool MoveReplacing(const std::u16string& from, const std::u16string& to) {
     return source && target && rename(source->c_str(), target->c_str()) == 0;
 }
 
+WriteFailure SystemWriteFailure(ReplaceStep step) {
+    const int error = errno;
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) return WriteFailure::MediumFull;
+    if (error == ENOENT || error == ENOTDIR) return WriteFailure::NoFolder;
+    if (error == EBUSY || error == ETXTBSY) return WriteFailure::InUse;
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        // Refused on the file itself, or on the folder where the new file is made and renamed.
+        return step == ReplaceStep::OpenTarget ? WriteFailure::NoPermission
+                                               : WriteFailure::FolderNotWritable;
+    }
+    return WriteFailure::Other;
+}
+
 }  // namespace detail
 
 bool FileExists(const std::u16string& path) {

@@ -177,6 +177,32 @@ bool MoveReplacing(const std::u16string& from, const std::u16string& to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+WriteFailure SystemWriteFailure(ReplaceStep step) {
+    switch (GetLastError()) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return WriteFailure::MediumFull;
+        case ERROR_PATH_NOT_FOUND:
+            return WriteFailure::NoFolder;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return WriteFailure::InUse;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            switch (step) {
+                case ReplaceStep::OpenTarget:
+                    return WriteFailure::NoPermission;
+                // The file could be opened for writing a moment ago: now someone holds it.
+                case ReplaceStep::Move:
+                    return WriteFailure::InUse;
+                default:
+                    return WriteFailure::FolderNotWritable;
+            }
+        default:
+            return WriteFailure::Other;
+    }
+}
+
 }  // namespace detail
 
 bool FileExists(const std::u16string& path) {

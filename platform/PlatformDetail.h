@@ -87,6 +87,12 @@ class NewFile {
 // Puts the file at from in the place of to in one step, replacing what stands there.
 bool MoveReplacing(const std::u16string& from, const std::u16string& to);
 
+// The steps of replacing a file, each of which the system may refuse for its own reasons.
+enum class ReplaceStep { OpenTarget, CreateTemporary, Write, Move };
+// What the system's last error (errno, GetLastError) means at that step (Files_*.cpp). Read it
+// right after the call that failed.
+WriteFailure SystemWriteFailure(ReplaceStep step);
+
 // U+FFFD, which stands for what cannot be decoded or encoded, and the surrogate code units: a
 // high one followed by a low one is one character from U+10000 on.
 constexpr char16_t kReplacement = 0xFFFD;

@@ -1,5 +1,6 @@
-// The main window's logic on the in-memory window layer: the lists, OK and Cancel, the window
-// position file and the program body.
+// The main window's logic on the in-memory window layer: the lists, the status line and the busy
+// state, OK and Cancel, the question after an unwritten answer, the window position file and the
+// program body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,7 @@ class FormTest : public ::testing::Test {
     ~FormTest() override {
         platform::testing::FailWritesAfter(-1);
         platform::testing::RefuseWrites(0);
+        platform::testing::FailReadsAfter(-1);
     }
 
     // Creates the window and runs its show event, as the application does at start.
@@ -92,6 +94,8 @@ class FormTest : public ::testing::Test {
         return *app_.MainForm().panels.at(0)->listBoxes.at(index);
     }
     const MemoryButton& ButtonOf(gui::ButtonRole role) { return *app_.MainForm().FindButton(role); }
+    // The line right of the buttons that says what Lumo is doing.
+    const std::u16string& Status() { return app_.MainForm().panels.at(1)->labels.at(0)->text; }
 
     void WriteDrawing(const std::string& bytes) { dir_.write("JWC_TEMP.TXT", bytes); }
     std::string Exchange() const { return dir_.read("JWC_TEMP.TXT"); }
@@ -133,6 +137,40 @@ TEST_F(FormTest, WithoutDrawingListsEmptyNamesAndOkCreatesTheJob) {
     EXPECT_EQ(std::count(ClearingJob().begin(), ClearingJob().end(), '\n'), 546);
     EXPECT_EQ(Exchange(), ClearingJob());
 }
+
+// The drawing is read under the wait cursor; afterwards the status line says when there was
+// nothing to read, and the lists show empty names either way.
+struct ReadCase {
+    const char* name;
+    void (*prepare)(TempDir& dir);
+    std::u16string status;
+};
+
+class ReadTest : public FormTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadTest, StatusLineSaysWhetherTheDrawingWasRead) {
+    GetParam().prepare(dir_);
+    MemoryForm& window = Show();
+    platform::testing::FailReadsAfter(-1);
+    EXPECT_EQ(window.busyChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Status(), GetParam().status);
+    EXPECT_EQ(List(1).items.size(), 256u);
+    ButtonOf(gui::ButtonRole::Default).Click();
+    EXPECT_EQ(Exchange(), ClearingJob());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, ReadTest,
+    ::testing::Values(
+        ReadCase{"Read", [](TempDir& d) { d.write("JWC_TEMP.TXT", "lg0\r\nlgn壁\r\n"); }, u""},
+        ReadCase{"Missing", [](TempDir&) {}, u"図面ファイルが\nありません"},
+        ReadCase{"Unreadable",
+                 [](TempDir& d) {
+                     d.write("JWC_TEMP.TXT", "lg0\r\nlgn壁\r\n");
+                     platform::testing::FailReadsAfter(0);
+                 },
+                 u"図面ファイルを\n読めません"}),
+    CaseName{});
 
 TEST_F(FormTest, ReadsTheDrawingBesideTheExecutableNotInTheCurrentFolder) {
     TempDir elsewhere;
@@ -212,6 +250,7 @@ TEST_P(CancelTest, LeavesTheDrawingUntouched) {
     }
     way.close(window);
     EXPECT_TRUE(window.closed);
+    EXPECT_FALSE(window.busy);
     EXPECT_FALSE(window.RunWaiting());
     EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(Exchange(), drawing);
@@ -252,20 +291,29 @@ TEST_P(HeldTest, WritesTheJobOnceReleasedOrLeavesTheDrawingWhenTheUserGivesUp) {
     WriteDrawing(drawing);
     MemoryForm& window = Show();
     std::size_t asked = 0;
+    const MemoryButton& ok = ButtonOf(gui::ButtonRole::Default);
     window.answerRetry = [&](const gui::RetryQuestion&) {
         EXPECT_FALSE(window.closed);
         EXPECT_FALSE(window.waiting);  // no try while the question is open
+        // Lumo waits for the user now, not for the file.
+        EXPECT_FALSE(window.busy);
+        EXPECT_EQ(Status(), u"");
         return asked < c.answers.size() && c.answers[asked++];
     };
     platform::testing::RefuseWrites(c.refused);
     window.PressEnter();
     int waits = 0;
     for (; !window.closed; ++waits) {
+        // While it tries, the window shows it: the wait cursor, OK disabled, the status line.
+        EXPECT_TRUE(window.busy);
+        EXPECT_FALSE(ok.enabled);
+        EXPECT_EQ(Status(), u"書き込んで\nいます…");
         EXPECT_EQ(window.waitingDelay, RetryingSave::kRetryInterval);
         window.PressEnter();  // OK again while waiting changes nothing
         ASSERT_TRUE(window.RunWaiting());
     }
     EXPECT_EQ(waits, c.waits);
+    EXPECT_FALSE(window.busy);
     EXPECT_EQ(window.questions.size(), c.answers.size());
     EXPECT_EQ(Exchange(), c.written ? ClearingJob() : drawing);
     EXPECT_EQ(dir_.read("lumo.dat"), std::string(kBom) + "50\r\n50\r\n");
@@ -285,9 +333,20 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 // clang-format on
 
-TEST_F(FormTest, QuestionNamesTheFileAndOffersRetryAndCancel) {
+// The question names the file, says why it could not be written and what to do, and offers
+// retry and cancel. The seams stand for a file held open and a full medium; the fault tests make
+// the other reasons for real.
+struct QuestionCase {
+    const char* name;
+    void (*fault)();
+    std::u16string advice;
+};
+
+class QuestionTest : public FormTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(QuestionTest, NamesTheFileTheReasonAndOffersRetryAndCancel) {
     MemoryForm& window = Show();
-    platform::testing::RefuseWrites(kTries);
+    GetParam().fault();
     window.PressEnter();
     while (window.RunWaiting()) {
     }
@@ -295,13 +354,21 @@ TEST_F(FormTest, QuestionNamesTheFileAndOffersRetryAndCancel) {
     const gui::RetryQuestion& question = window.questions[0];
     EXPECT_EQ(question.caption, u"Lumo");
     EXPECT_NE(question.text.find(dir_.file("JWC_TEMP.TXT")), std::u16string::npos);
-    EXPECT_NE(question.text.find(u"使用中"), std::u16string::npos);
-    EXPECT_NE(question.text.find(u"書き込みできない"), std::u16string::npos);
+    EXPECT_NE(question.text.find(GetParam().advice), std::u16string::npos);
     EXPECT_EQ(question.retryText, u"再試行 (&R)");
     EXPECT_EQ(question.cancelText, u"キャンセル (&N)");
     EXPECT_TRUE(window.closed);  // the user gave up
     EXPECT_FALSE(HasFile("JWC_TEMP.TXT"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, QuestionTest,
+    ::testing::Values(
+        QuestionCase{"HeldOpen", [] { platform::testing::RefuseWrites(kTries); },
+                     u"ほかのプログラムがこのファイルを使用中です。そのプログラムを終了してから"},
+        QuestionCase{"MediumFull", [] { platform::testing::FailWritesAfter(100); },
+                     u"ディスクの空き領域が足りません。"}),
+    CaseName{});
 
 // The stored window position and where the window stands after reading it.
 struct PositionCase {

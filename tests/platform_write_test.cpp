@@ -105,15 +105,29 @@ class ReplaceTest : public ::testing::Test {
     bool filled_ = false;
 };
 
+// Why a replacement failed, by how the content was filled: a fill that gives up is no failure
+// of the system's, a write beyond the limit stands for a full medium.
+platform::WriteFailure ExpectedFailure(Fill how) {
+    switch (how) {
+        case Fill::Throws:
+            return platform::WriteFailure::Other;
+        case Fill::WriteFails:
+            return platform::WriteFailure::MediumFull;
+        default:
+            return platform::WriteFailure::None;
+    }
+}
+
 TEST_F(ReplaceTest, ReplacedWholeOrLeftAsItWas) {
     for (const bool existed : {false, true}) {
-        for (const Fill how : {Fill::Whole, Fill::GivesUp, Fill::Throws, Fill::WriteFails}) {
+        for (const Fill how : {Fill::WriteFails, Fill::Whole, Fill::GivesUp, Fill::Throws}) {
             SCOPED_TRACE(::testing::Message()
                          << "existed " << existed << ", fill " << static_cast<int>(how));
             fs::remove(dir.path() / "f.txt");
             if (existed) dir.write("f.txt", "old");
             const bool replaced = Replace(dir.file("f.txt"), how);
             EXPECT_EQ(replaced, how == Fill::Whole);
+            EXPECT_EQ(platform::LastReplaceFailure(), ExpectedFailure(how));
             EXPECT_TRUE(filled_);
             if (replaced) {
                 EXPECT_EQ(dir.read("f.txt"), "new content");
@@ -130,6 +144,7 @@ TEST_F(ReplaceTest, ReplacedWholeOrLeftAsItWas) {
 TEST_F(ReplaceTest, FolderOfThatNameIsLeftAlone) {
     fs::create_directory(dir.path() / "f.txt");
     EXPECT_FALSE(Replace(dir.file("f.txt"), Fill::Whole));
+    EXPECT_EQ(platform::LastReplaceFailure(), platform::WriteFailure::Other);
     EXPECT_FALSE(filled_);
     EXPECT_TRUE(fs::is_empty(dir.path() / "f.txt"));
     EXPECT_EQ(Entries(), std::vector<std::string>{"f.txt"});
@@ -137,6 +152,7 @@ TEST_F(ReplaceTest, FolderOfThatNameIsLeftAlone) {
 
 TEST_F(ReplaceTest, MissingFolderCreatesNothing) {
     EXPECT_FALSE(Replace(dir.file("missing/f.txt"), Fill::Whole));
+    EXPECT_EQ(platform::LastReplaceFailure(), platform::WriteFailure::NoFolder);
     EXPECT_TRUE(Entries().empty());
 }
 
@@ -169,6 +185,7 @@ TEST_F(ReplaceTest, ReadOnlyFileIsLeftAlone) {
         GTEST_SKIP() << "a read-only file can be written here";
     }
     EXPECT_FALSE(Replace(path, Fill::Whole));
+    EXPECT_EQ(platform::LastReplaceFailure(), platform::WriteFailure::NoPermission);
     EXPECT_FALSE(filled_);
     SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(dir.read("f.txt"), "old");

@@ -3,7 +3,7 @@
 namespace gui::memory {
 
 void MemoryButton::Click() const {
-    if (OnClick) OnClick();
+    if (enabled && OnClick) OnClick();
 }
 
 const MemoryButton* MemoryChildren::FindButton(ButtonRole role) const {
@@ -45,6 +45,7 @@ bool MemoryForm::RunWaiting() {
 void MemoryForm::Show() {
     if (OnShow) OnShow();
     visible = true;
+    if (OnShown) OnShown();
 }
 
 void MemoryForm::Press(ButtonRole role) const {

@@ -25,17 +25,20 @@ class MemoryButton final : public Button {
   public:
     MemoryButton(const Bounds& b, std::u16string t, ButtonRole r)
         : bounds(b), text(std::move(t)), role(r) {}
-    // A click with the mouse.
+    void SetEnabled(bool value) override { enabled = value; }
+    // A click with the mouse; a disabled button ignores it.
     void Click() const;
 
     Bounds bounds;
     std::u16string text;
     ButtonRole role;
+    bool enabled = true;
 };
 
 class MemoryLabel final : public Label {
   public:
     MemoryLabel(const Bounds& b, std::u16string t) : bounds(b), text(std::move(t)) {}
+    void SetText(const std::u16string& t) override { text = t; }
 
     Bounds bounds;
     std::u16string text;
@@ -100,6 +103,10 @@ class MemoryForm final : public MemoryContainer<Form> {
     // Asks OnCloseQuery, then fires OnClose once; a closed form stays closed and runs no waiting
     // action.
     void Close() override;
+    void SetBusy(bool value) override {
+        busy = value;
+        busyChanges.push_back(value);
+    }
     void After(int milliseconds, std::function<void()> action) override {
         waitingDelay = milliseconds;
         waiting = std::move(action);
@@ -111,7 +118,7 @@ class MemoryForm final : public MemoryContainer<Form> {
     // waits.
     bool RunWaiting();
 
-    // Fires OnShow and makes the form visible.
+    // Fires OnShow, makes the form visible and fires OnShown.
     void Show();
     // Enter presses the default button, Escape the cancel button.
     void PressEnter() const { Press(ButtonRole::Default); }
@@ -123,6 +130,8 @@ class MemoryForm final : public MemoryContainer<Form> {
     int titleBarHeight = 23;
     bool visible = false;
     bool closed = false;
+    bool busy = false;
+    std::vector<bool> busyChanges;  // every SetBusy, in order
     std::function<void()> waiting;  // the action After was given, until it runs
     int waitingDelay = 0;
     std::vector<gui::RetryQuestion> questions;  // every question asked, in order

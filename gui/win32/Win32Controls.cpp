@@ -51,17 +51,18 @@ void Place(HWND hwnd, const Bounds& b) {
     SetWindowPos(hwnd, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The size of a label's text in its font.
+// The size of a label's text in its font, all of its lines.
 SIZE TextExtent(HWND label, HFONT font) {
     std::wstring text(GetWindowTextLengthW(label) + 1, L'\0');
     text.resize(GetWindowTextW(label, text.data(), static_cast<int>(text.size())));
     HDC dc = GetDC(label);
     HGDIOBJ previous = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    RECT extent{};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_EXPANDTABS);
     SelectObject(dc, previous);
     ReleaseDC(label, dc);
-    return extent;
+    return {extent.right, extent.bottom};
 }
 
 }  // namespace
@@ -84,12 +85,31 @@ void Win32Label::Layout(const FormContext& context) {
     Place(hwnd, scaled);
 }
 
+// The new text is drawn at once: a label may tell what the program does while it is too busy to
+// take messages.
+void Win32Label::SetText(const std::u16string& text) {
+    SetWindowTextW(hwnd, Wide(text));
+    Layout(context_);
+    UpdateWindow(GetParent(hwnd));
+    UpdateWindow(hwnd);
+}
+
 void Win32ListBox::Clear() {
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
 }
 
 void Win32ListBox::Add(const std::u16string& item) {
     SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
+}
+
+void Win32Button::SetEnabled(bool enabled) {
+    // A disabled button cannot keep the focus. It goes to the window's first control, so that
+    // the keys still reach the window, and Enter does not go to the button next in tab order.
+    if (!enabled && GetFocus() == hwnd) {
+        HWND window = GetAncestor(hwnd, GA_ROOT);
+        SetFocus(GetNextDlgTabItem(window, nullptr, FALSE));
+    }
+    EnableWindow(hwnd, enabled);
 }
 
 void Win32Button::ShowAsDefault(bool isDefault) const {
@@ -128,7 +148,7 @@ Panel& Win32Container<Base>::AddPanel(const Bounds& b) {
 
 template <class Base>
 Label& Win32Container<Base>::AddLabel(const Bounds& b, const std::u16string& text) {
-    auto label = std::make_unique<Win32Label>();
+    auto label = std::make_unique<Win32Label>(context_);
     label->bounds = b;
     return Add(std::move(label), L"STATIC", text, SS_LEFTNOWORDWRAP, 0, context_.nextId++);
 }

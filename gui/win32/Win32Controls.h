@@ -42,6 +42,8 @@ class Win32ListBox final : public ListBox, public Win32Control {
 
 class Win32Button final : public Button, public Win32Control {
   public:
+    void SetEnabled(bool enabled) override;
+
     int id = 0;
     ButtonRole role = ButtonRole::Plain;
     // Shows the thick border of the button Enter presses, or takes it away.
@@ -50,9 +52,14 @@ class Win32Button final : public Button, public Win32Control {
 
 class Win32Label final : public Label, public Win32Control {
   public:
+    explicit Win32Label(const FormContext& context) : context_(context) {}
+    void SetText(const std::u16string& text) override;
     // Like the labels of form designers, a label grows to the size of its text, so that a font
     // with wider characters than the layout was made with does not cut it off.
     void Layout(const FormContext& context) override;
+
+  private:
+    const FormContext& context_;
 };
 
 // The controls of a form or a panel, created as children of hwnd in tab order.

@@ -139,6 +139,21 @@ void Win32Form::Show() {
     if (OnShow) OnShow();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    if (OnShown) OnShown();
+}
+
+// The cursor is shared by every program: it is changed here only while it stands over this
+// window. Elsewhere, and while it moves, WM_SETCURSOR picks it.
+void Win32Form::SetBusy(bool busy) {
+    busy_ = busy;
+    if (IsUnderCursor()) SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+bool Win32Form::IsUnderCursor() const {
+    POINT point{};
+    if (!GetCursorPos(&point)) return false;
+    HWND under = WindowFromPoint(point);
+    return under && (under == hwnd_ || IsChild(hwnd_, under));
 }
 
 RECT Win32Form::OuterRect() const {
@@ -208,6 +223,12 @@ LRESULT Win32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             FocusControl();
             return 0;
+        case WM_SETCURSOR:
+            // Controls ask their parent first (DefWindowProc does), so the form answers for
+            // all of them.
+            if (!busy_) return DefWindowProcW(hwnd_, msg, wParam, lParam);
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
         case WM_TIMER:
             if (wParam == kWaitTimer) RunWaiting();
             return 0;
@@ -253,7 +274,8 @@ void Win32Form::Command(WPARAM wParam) {
     const Win32Button& button = **found;
     switch (HIWORD(wParam)) {
         case BN_CLICKED:
-            if (button.OnClick) button.OnClick();
+            // The dialog manager sends Enter to the default button's id even when it is disabled.
+            if (button.OnClick && IsWindowEnabled(button.hwnd)) button.OnClick();
             break;
         case BN_SETFOCUS:
             focusedButtonId_ = id;

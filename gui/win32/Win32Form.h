@@ -25,10 +25,11 @@ class Win32Form final : public Win32Container<Form> {
     std::vector<Screen> Screens() const override;
     // Closes like the close box does, once the current message is handled.
     void Close() override { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+    void SetBusy(bool busy) override;
     void After(int milliseconds, std::function<void()> action) override;
     bool AskRetry(const RetryQuestion& question) override;
 
-    // Fires OnShow, then shows the window.
+    // Fires OnShow, shows and draws the window, then fires OnShown.
     void Show();
     HWND Handle() const { return hwnd_; }
 
@@ -38,6 +39,7 @@ class Win32Form final : public Win32Container<Form> {
     void Command(WPARAM wParam);
     void CloseAsked();
     void RunWaiting();
+    bool IsUnderCursor() const;
     void Activate(WPARAM wParam);
     void FocusControl();
     int EnterButtonId() const;
@@ -61,6 +63,7 @@ class Win32Form final : public Win32Container<Form> {
     HWND lastFocus_ = nullptr;
     int focusedButtonId_ = 0;  // 0 while no button has the focus
     bool closing_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace gui::win32

@@ -80,6 +80,20 @@ class FileWriter {
 // remain then. An exception thrown by fill counts as a failure. True when path was replaced.
 bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileWriter&)>& fill);
 
+// Why a file could not be replaced, as far as the system told.
+enum class WriteFailure {
+    None,               // it was replaced
+    InUse,              // another program holds the file open
+    NoPermission,       // the file is read-only, or this user may not change it
+    NoFolder,           // the folder the file belongs in does not exist
+    FolderNotWritable,  // nothing may be created or renamed in the folder
+    MediumFull,         // the medium (or this user's quota) has no room left
+    Other,              // another reason (a folder in the file's place, a failing medium, ...)
+};
+// Why the calling thread's last ReplaceFileWhole failed; None when it replaced the file (or fill
+// answered false, which is no failure of the system's).
+WriteFailure LastReplaceFailure();
+
 // Conversions between UTF-16 and byte encodings. Invalid UTF-8 decodes to U+FFFD (one for each
 // maximal invalid subsequence); a lone surrogate encodes as U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);

@@ -126,12 +126,30 @@ expected_items() {
     fi
 }
 
-# The layout at the test's DPI, every text with room for itself, the lists with their entries.
+# The status line right of the buttons (control 2.3): its text in the dump, and the dump with the
+# text left out, as the layout has it.
+status_line() { sed -n 's/^control 2\.3 Static \([^ ]* \)\{5\}//p' "$1"; }
+layout_of() {
+    grep -v '^item \|^window ' "$1" | sed 's/^\(control 2\.3 Static \([^ ]* \)\{5\}\).*/\1/'
+}
+
+# Empty when the drawing was read.
+expected_status() {
+    if [ "$drawing" = none ]; then
+        printf '%s\n' '図面ファイルが\nありません'
+    else
+        echo
+    fi
+}
+
+# The layout at the test's DPI, every text with room for itself, the lists with their entries,
+# the status line.
 check_window() {
-    diff <(grep -v '^item \|^window ' "$run/dump.txt") "$here/expected/layout-$dpi.txt" >&2 ||
+    diff <(layout_of "$run/dump.txt") "$here/expected/layout-$dpi.txt" >&2 ||
         fail "the window differs from its layout at $dpi DPI"
     probe fit >"$run/fit.txt" || { cat "$run/fit.txt" >&2; fail "a text is cut or a list is short"; }
     diff <(grep '^item ' "$run/dump.txt") <(expected_items) >&2 || fail "the lists differ"
+    diff <(status_line "$run/dump.txt") <(expected_status) >&2 || fail "the status line differs"
 }
 
 # The clearing job (the tests' one expected answer, tests/data/clearing_job.txt): in UTF-8 with

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release package: holds exactly lumo.exe, the guide and the license; the texts are what
-# Notepad shows correctly (UTF-8 with byte-order mark, CR LF) and say what their sources say;
+# Notepad shows correctly (UTF-8 with byte-order mark, CR LF) and say what their sources say, the
+# guide as plain text without Markdown's marks;
 # lumo.exe's version record agrees with the package's version. Unpacked into a fresh folder whose
 # name has Japanese characters and a blank, lumo.exe there answers the host with the clearing job.
 #   package.sh STATE_DIR ZIP PROBE_EXE
@@ -40,7 +41,11 @@ guide=$folder/lumo-guide-ja.txt
 [ "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the guide has no byte-order mark"
 check_text_form "$guide"
 check_text_form "$folder/LICENSE.txt"
-cmp "$guide" <(notepad_text "$top/docs/guide-ja.md" bom) >&2 || fail "the guide differs from docs/"
+cmake -DIN="$top/docs/guide-ja.md" -DOUT="$state/runs/guide-ja.txt" -P "$top/cmake/GuideText.cmake"
+cmp "$guide" <(notepad_text "$state/runs/guide-ja.txt" bom) >&2 || fail "the guide differs from docs/"
+# Notepad shows every mark as it is: no heading or list marks, no code or emphasis marks.
+grep -nE $'^(#|[ \t]*[-*+] )|`|\\*\\*' "$guide" >&2 && fail "the guide shows Markdown's marks"
+grep -q '^【使い方】'$'\r''$' "$guide" || fail "the guide's sections are not in brackets"
 cmp "$folder/LICENSE.txt" <(notepad_text "$top/LICENSE" plain) >&2 ||
     fail "the license differs from LICENSE"
 

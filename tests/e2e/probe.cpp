@@ -1,7 +1,8 @@
 // A Windows console program for the end-to-end tests: finds Lumo's window by its title (or the
 // window titled PROBE_TITLE) and reports what a user sees, or acts on it as the window manager
 // would. Output is UTF-8.
-//   probe wait SECONDS        waits until the window is visible; exit code 1 when it is not
+//   probe wait SECONDS        waits until the window is visible and takes messages (it has read
+//                             the drawing); exit code 1 when it is not
 //   probe dump                title, window position and size, client size, style, focus, the
 //                             button Enter presses, every control, every list entry
 //   probe fit                 for every label and button, its text's extent and the room it has;
@@ -11,6 +12,9 @@
 //   probe point X Y           screen coordinates of a point of the window's client area
 //   probe move LEFT TOP       moves the window, as a user dragging it would
 //   probe version FILE        the version record of an executable
+//   probe busy SECONDS        prints "watching", waits until the window's first push button (OK)
+//                             is disabled, then dumps the window at once; exit code 1 when it is
+//                             not disabled in time
 //   probe question SECONDS    waits until the window's message box shows, then its title and
 //                             every control; exit code 1 when none shows
 //   probe icons FILE          the sizes in the first icon of an executable, the one Explorer
@@ -54,12 +58,16 @@ HWND FindLumo() {
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-// The window's text on one line: a line break shows as "\n".
-std::wstring TextOf(HWND window) {
+std::wstring RawTextOf(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
     text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+// The window's text on one line: a line break shows as "\n".
+std::wstring TextOf(HWND window) {
     std::wstring line;
-    for (const wchar_t c : text) {
+    for (const wchar_t c : RawTextOf(window)) {
         if (c == L'\n') {
             line += L"\\n";
         } else if (c != L'\r') {
@@ -172,13 +180,13 @@ HFONT WindowFont() {
                        DEFAULT_PITCH | FF_DONTCARE, name ? name : L"Tahoma");
 }
 
-// The size of a control's text in font; "&" marks an access key and takes no room.
+// The size of a control's text in font, all its lines; "&" marks an access key and takes no room.
 SIZE TextExtent(HWND control, HFONT font) {
-    const std::wstring text = TextOf(control);
+    const std::wstring text = RawTextOf(control);
     HDC dc = GetDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, font);
     RECT rect{};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
     return {rect.right, rect.bottom};
@@ -301,6 +309,26 @@ int Question(HWND lumo, int seconds) {
     return 0;
 }
 
+// The first push button in tab order.
+HWND FirstButton(HWND window) {
+    for (const auto& [name, control] : Controls(window)) {
+        if (ClassOf(control) == L"Button") return control;
+    }
+    return nullptr;
+}
+
+// Started before the key that makes the window busy, so that the dump comes within moments.
+int Busy(HWND window, int seconds) {
+    HWND button = FirstButton(window);
+    Print(L"watching");
+    std::fflush(stdout);
+    for (int waited = 0; button && waited <= seconds * 100; ++waited) {
+        if (!IsWindowEnabled(button)) return Dump(window);
+        Sleep(10);
+    }
+    return 1;
+}
+
 #pragma pack(push, 2)
 // An entry of an icon group resource.
 struct IconEntry {
@@ -372,7 +400,13 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"icons" && argc == 3) return Icons(argv[2]);
     if (command == L"wait" && argc == 3) {
         for (int waited = 0; waited < _wtoi(argv[2]) * 20; ++waited) {
-            if (FindLumo()) return 0;
+            if (HWND shown = FindLumo()) {
+                // A window busy with its show event answers once it is done.
+                DWORD_PTR ignored = 0;
+                const DWORD left = static_cast<DWORD>((_wtoi(argv[2]) * 20 - waited) * 50);
+                return SendMessageTimeoutW(shown, WM_NULL, 0, 0, SMTO_NORMAL, left, &ignored) ? 0
+                                                                                              : 1;
+            }
             Sleep(50);
         }
         return 1;
@@ -381,6 +415,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!window) return 1;
     if (command == L"dump") return Dump(window);
     if (command == L"question" && argc == 3) return Question(window, _wtoi(argv[2]));
+    if (command == L"busy" && argc == 3) return Busy(window, _wtoi(argv[2]));
     if (command == L"fit") return Fit(window);
     if (command == L"point" && argc == 3) return Point(window, argv[2]);
     if (command == L"point" && argc == 4) {

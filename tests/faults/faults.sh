@@ -8,8 +8,8 @@
 # it cannot be written at all). Lumo reads nothing (it lets nobody write while it reads). Cancel
 # ends at once and leaves the drawing byte for byte. After OK Lumo tries again for a few seconds
 # while its window stays open: released meanwhile, the clearing job is written; never released,
-# Lumo asks, in Japanese and naming the file, whether to retry or to cancel. Retry writes it once
-# released; cancel ends as Cancel does. Never a partial file.
+# Lumo asks, in Japanese, naming the file and why it could not be written, whether to retry or to
+# cancel. Retry writes it once released; cancel ends as Cancel does. Never a partial file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$here/../..
@@ -94,32 +94,57 @@ ends_within() {
     wait "$lumo_pid" || fail "lumo.exe ended with exit code $?"
 }
 
-# After OK Lumo waits for the file: it still runs, asks nothing, changes nothing. Quick checks
-# only: the file is to be released long before Lumo's tries are used up.
+# status_line DUMP: the text of the line right of the buttons ("\n" for a line break).
+status_line() { sed -n 's/^control 2\.3 Static \([^ ]* \)\{5\}//p' "$1"; }
+
+# After OK Lumo waits for the file: it still runs, asks nothing, changes nothing, and shows that
+# it is at work (OK disabled, the status line). The probe watching for it was started before OK
+# was pressed (watch_busy), so that it looks within moments: the file is to be released long
+# before Lumo's tries are used up.
+watch_busy() {
+    wine_to "$run/dump-waiting.txt" "$probe_exe" busy 20 &
+    watcher_pid=$!
+    pids+=("$watcher_pid")
+    for _ in $(seq 400); do
+        grep -q '^watching' "$run/dump-waiting.txt" 2>/dev/null && return
+        kill -0 "$watcher_pid" 2>/dev/null || fail "the probe could not watch the window"
+        sleep 0.05
+    done
+    fail "the probe did not start watching"
+}
+
 check_waiting() {
-    sleep 0.5
+    wait "$watcher_pid" || fail "OK was not disabled while Lumo waits"
+    import -window root "$run/waiting.png"
     kill -0 "$lumo_pid" 2>/dev/null || fail "lumo.exe ended while the file was held"
     [ -z "$(xdotool search --name '^Lumo$')" ] || fail "Lumo asked at once"
+    [ "$(status_line "$run/dump-waiting.txt")" = '書き込んで\nいます…' ] ||
+        fail "the status line does not say that Lumo is writing"
     check_untouched
 }
 
-# The question: its title, the file it names, what it says, and its two buttons.
+# The question: its title, the file it names, why it could not be written, and its two buttons.
+# A held file is in use; a folder in its place gives the general advice.
 check_question() {
+    local advice='ほかのプログラムがこのファイルを使用中です。'
+    [ -d "$exchange" ] && advice='使用中か、このファイルに書き込みできない状態です。'
     wine_to "$run/question.txt" "$probe_exe" question 20 || fail "no question was asked"
     import -window root "$run/question.png"
     grep -qx 'title Lumo' "$run/question.txt" || fail "the question has another title"
     grep -q 'JWC_TEMP\.TXT' "$run/question.txt" || fail "the question does not name the file"
-    grep -q '使用中か、このファイルに書き込みできない' "$run/question.txt" ||
-        fail "the question does not say the file is in use or cannot be written"
+    grep -q "$advice" "$run/question.txt" || fail "the question does not say: $advice"
     grep -q ' Button .* 再試行 (&R)$' "$run/question.txt" || fail "no button 再試行 (&R)"
     grep -q ' Button .* キャンセル (&N)$' "$run/question.txt" || fail "no button キャンセル (&N)"
 }
 
-# The lists show the layer numbers with empty names: the drawing was not read.
+# The lists show the layer numbers with empty names: the drawing was not read, and the status
+# line says so (a folder in its place is no drawing file).
 check_nothing_read() {
     [ "$(grep -c '^item ' "$run/dump.txt")" = 272 ] || fail "the lists do not hold 272 entries"
     grep '^item ' "$run/dump.txt" | grep -qv '\] $' && fail "a name was read"
-    return 0
+    local expected='図面ファイルを\n読めません'
+    [ -d "$exchange" ] && expected='図面ファイルが\nありません'
+    [ "$(status_line "$run/dump.txt")" = "$expected" ] || fail "the status line is not $expected"
 }
 
 check_untouched() {
@@ -164,9 +189,12 @@ case $case in
         release
         check_untouched ;;
     *-released)
-        key '^Lumo - ' Return
         # With every kind of sharing allowed the file may be replaced at once.
-        [ "$case" = held-writer-sharing-all-released ] || check_waiting
+        waits=yes
+        [ "$case" = held-writer-sharing-all-released ] && waits=no
+        [ $waits = no ] || watch_busy
+        key '^Lumo - ' Return
+        [ $waits = no ] || check_waiting
         release
         ends_within 10
         check_answered ;;

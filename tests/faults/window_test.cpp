@@ -69,7 +69,9 @@ struct FaultCase {
     Process process;
     bool namesRead;
     bool pressOk;
-    bool asked;  // the clearing job could not be written and the user was asked about it
+    // The clearing job could not be written and the user was asked about it, with this advice;
+    // nullptr when nobody was asked.
+    const char16_t* asked;
     Exchange exchange;
     Position position;
 };
@@ -117,7 +119,11 @@ class FaultRun : public ::testing::TestWithParam<FaultCase> {
         }
         while (window.RunWaiting()) {
         }
-        EXPECT_EQ(window.questions.size(), c.asked ? 1u : 0u);
+        ASSERT_EQ(window.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_NE(window.questions[0].text.find(c.asked), std::u16string::npos)
+                << "the advice for this fault is missing";
+        }
         EXPECT_TRUE(window.closed);
         EXPECT_FALSE(form.JG);  // the drawing was freed
     }
@@ -337,6 +343,22 @@ bool FileSizeLimit(FaultRun&) {
 
 #endif
 
+// What the question advises, by the reason the system gave.
+constexpr char16_t kInUse[] = u"ほかのプログラムがこのファイルを使用中です。";
+constexpr char16_t kNoPermission[] = u"読み取り専用か、書き込みのアクセス許可がありません";
+constexpr char16_t kNoFolder[] = u"このファイルのフォルダーが見つかりません";
+constexpr char16_t kFolderNotWritable[] = u"このフォルダーには書き込みのアクセス許可がありません";
+constexpr char16_t kMediumFull[] = u"ディスクの空き領域が足りません";
+constexpr char16_t kOtherReason[] = u"使用中か、このファイルに書き込みできない状態です";
+constexpr const char16_t* kNotAsked = nullptr;
+#ifdef _WIN32
+// Another program holds it open and shares it with nobody.
+constexpr const char16_t* kUnreadable = kInUse;
+#else
+// Nobody may read or write it.
+constexpr const char16_t* kUnreadable = kNoPermission;
+#endif
+
 // A file that cannot even be opened for writing was never changed: it stays the host's own.
 constexpr Exchange kUnwritableFileInWritableFolder = Exchange::Untouched;
 // A save that fails midway removes its temporary file: the host's drawing was never touched.
@@ -348,26 +370,26 @@ constexpr Process kSmall = Process::SmallFiles;
 
 // clang-format off
 const FaultCase kFaultCases[] = {
-    // name                                 prepare                          process  names  OK     asked  exchange                        position
-    {"Undisturbed",                         NoFault,                         kSame,   true,  true,  false, Exchange::ClearingJob,          Position::Whole},
-    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,  kSame,   false, true,  true,  Exchange::Folder,               Position::Whole},
-    {"UnreadableExchangeFile",              UnreadableExchangeFile,          kNobody, false, true,  true,  kUnwritableFileInWritableFolder, Position::Whole},
-    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,          kNobody, false, false, false, Exchange::Untouched,            Position::Whole},
-    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,     kSame,   false, true,  true,  Exchange::Untouched,            Position::Whole},
-    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,  kSame,   false, true,  true,  Exchange::Untouched,            Position::Whole},
-    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,            kNobody, true,  true,  true,  Exchange::Untouched,            Position::Whole},
-    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,    kSame,   true,  true,  true,  kSaveFailedMidway,              Position::Whole},
-    {"FullMediumForBothFiles",              FullMediumForBothFiles,          kSame,   true,  true,  true,  kSaveFailedMidway,              Position::Absent},
-    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,          kSame,   true,  false, false, Exchange::Untouched,            Position::Absent},
-    {"FileSizeLimit",                       FileSizeLimit,                   kSmall,  true,  true,  true,  kSaveFailedMidway,              Position::Whole},
+    // name, prepare, process, names read, OK pressed, advice asked with, exchange file, position file
+    {"Undisturbed",                         NoFault,                          kSame,    true,   true,   kNotAsked,           Exchange::ClearingJob,            Position::Whole},
+    {"FolderNamedJwcTempTxt",               FolderInPlaceOfTheExchangeFile,   kSame,    false,  true,   kOtherReason,        Exchange::Folder,                 Position::Whole},
+    {"UnreadableExchangeFile",              UnreadableExchangeFile,           kNobody,  false,  true,   kUnreadable,         kUnwritableFileInWritableFolder,  Position::Whole},
+    {"UnreadableExchangeFileCancelled",     UnreadableExchangeFile,           kNobody,  false,  false,  kNotAsked,           Exchange::Untouched,              Position::Whole},
+    {"HeldByAWriterSharingReading",         HeldByAWriterSharingReading,      kSame,    false,  true,   kInUse,              Exchange::Untouched,              Position::Whole},
+    {"HeldByAWriterSharingEverything",      HeldByAWriterSharingEverything,   kSame,    false,  true,   kInUse,              Exchange::Untouched,              Position::Whole},
+    {"ReadOnlyExchangeFileOnOk",            ReadOnlyExchangeFile,             kNobody,  true,   true,   kNoPermission,       Exchange::Untouched,              Position::Whole},
+    {"FullMediumForTheExchangeFile",        FullMediumForTheExchangeFile,     kSame,    true,   true,   kMediumFull,         kSaveFailedMidway,                Position::Whole},
+    {"FullMediumForBothFiles",              FullMediumForBothFiles,           kSame,    true,   true,   kMediumFull,         kSaveFailedMidway,                Position::Absent},
+    {"FullMediumOnCancelLeavesTheDrawing",  FullMediumForBothFiles,           kSame,    true,   false,  kNotAsked,           Exchange::Untouched,              Position::Absent},
+    {"FileSizeLimit",                       FileSizeLimit,                    kSmall,   true,   true,   kMediumFull,         kSaveFailedMidway,                Position::Whole},
     // The answer replaces the link itself; nothing is written to the device.
-    {"ExchangeFileLinkedToAFullDevice",     ExchangeFileLinkedToAFullDevice, kSame,   false, true,  false, Exchange::ClearingJob,          Position::Whole},
-    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,       kSame,   true,  true,  false, Exchange::ClearingJob,          Position::Absent},
-    {"MissingFolder",                       MissingFolder,                   kSame,   false, true,  true,  Exchange::Absent,               Position::Absent},
-    {"ReadOnlyFolder",                      ReadOnlyFolder,                  kNobody, true,  true,  true,  Exchange::Untouched,            Position::Untouched},
+    {"ExchangeFileLinkedToAFullDevice",     ExchangeFileLinkedToAFullDevice,  kSame,    false,  true,   kNotAsked,           Exchange::ClearingJob,            Position::Whole},
+    {"PositionFileOnAFullDevice",           PositionFileOnAFullDevice,        kSame,    true,   true,   kNotAsked,           Exchange::ClearingJob,            Position::Absent},
+    {"MissingFolder",                       MissingFolder,                    kSame,    false,  true,   kNoFolder,           Exchange::Absent,                 Position::Absent},
+    {"ReadOnlyFolder",                      ReadOnlyFolder,                   kNobody,  true,   true,   kNoPermission,       Exchange::Untouched,              Position::Untouched},
     // No temporary file can be made beside the drawing, so it stays; the position file is
     // written in place.
-    {"WritableFileInReadOnlyFolder",        WritableFileInReadOnlyFolder,    kNobody, true,  true,  true,  Exchange::Untouched,            Position::Whole},
+    {"WritableFileInReadOnlyFolder",        WritableFileInReadOnlyFolder,     kNobody,  true,   true,   kFolderNotWritable,  Exchange::Untouched,              Position::Whole},
 };
 // clang-format on
 
