@@ -63,7 +63,8 @@ void TForm1::FormShow() {
     OKflag = false;
     JG = std::make_unique<TJGdata>();
     // Always the executable's folder, never the current directory: the host puts the file there.
-    JG->OpenTempFile(ExchangeFile());
+    // The window shows names and answers in the file's encoding; the entities are passed over.
+    JG->OpenTempFileNames(ExchangeFile());
     ListBox1.Clear();
     for (int i = 0; i < kLayerGroups; ++i)
         ListBox1.Add(ListEntry(i, 1, JG->LGrpName[i]));

@@ -193,6 +193,13 @@ class TJGdata {
     // missing or unreadable file, which changes nothing else; a file that fails to read midway
     // resets every field (DataInit). Meant to be called once, on a fresh object.
     bool OpenTempFile(const std::u16string& fn);
+    // Reads from the exchange file fn only the layer tables (the names and status values of the
+    // layer groups and layers, CurLGrp and CurLay) and the encoding (MojiCode), exactly as
+    // OpenTempFile reads them, and passes over every other line unread: enough for a tool that
+    // shows or renames layers, in a fraction of the time and memory on a large drawing. Every
+    // other field keeps its start value; the answer and a failure are OpenTempFile's.
+    // ReplacedChars counts what it decoded: the first word of each layer line and the names.
+    bool OpenTempFileNames(const std::u16string& fn);
 
     // Command buffer, layer selection and writer.
     // Appends s as one line (a CR, LF or NUL in it is written as a blank). An entry that ends in
@@ -567,6 +574,10 @@ class TJGdata {
     void ReadTempLine(std::u16string_view line);
     // The same for a line in the bytes of an encoding that decoder decodes piecewise.
     void ReadTempLine(std::string_view line, const platform::ByteDecoder& decoder);
+    // OpenTempFile, or with namesOnly OpenTempFileNames.
+    bool ReadExchangeFile(const std::u16string& fn, bool namesOnly);
+    // A line's tokens by the rows of the layer tables alone ("lgn", "lyn", "lg", "ly").
+    void ReadLayerTokens(const TokenTable& t);
     void ReadTokens(const TokenTable& t);
     bool ReadSettingLine(const TokenTable& t);
     bool ReadLayerLine(const TokenTable& t);
