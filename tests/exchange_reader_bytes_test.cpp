@@ -1,20 +1,23 @@
 // Lines in UTF-8 and in code page 932 are split into tokens before they are decoded, and only the
-// tokens kept as text are decoded. The reference decodes the whole file first and splits the
-// text; both must leave the same drawing, field by field, for every input: tricky lines, invalid
-// byte sequences and random lines, in blocks of every size.
+// tokens kept as text are decoded; UTF-16 is read in blocks. The reference decodes the whole file
+// first and splits the text; both must leave the same drawing, field by field, for every input:
+// tricky lines, invalid byte sequences and random lines, in blocks of every size.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
 #include "support/PinnedCodePage.h"
+#include "support/RandomText.h"
 #include "support/ReaderInputs.h"
 #include "support/ReaderOracle.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 namespace {
 
@@ -69,6 +72,28 @@ TEST_F(ReaderBytesTest, RandomLinesReadAsTheReferenceReadsThem) {
             PinnedCodePage pinned(e.codePage);
             platform::testing::SetReadBlockBytes(1 + random() % 300);
             ExpectReadAlike(std::string(e.mark) + lines, e.name);
+        }
+    }
+}
+
+// UTF-16 is read in blocks of code units, not decoded whole first: the tricky lines and random
+// lines (as code page 932 decodes them) and random texts with lone surrogates, in both byte
+// orders, with and without a last odd byte.
+TEST_F(ReaderBytesTest, Utf16LinesReadAsTheReferenceReadsThem) {
+    PinnedCodePage pinned(932);
+    std::mt19937 random(7);
+    std::vector<std::u16string> texts = {platform::DecodeAnsi(reader_inputs::TrickyLines())};
+    for (int round = 0; round < 10; ++round) {
+        texts.push_back(platform::DecodeAnsi(reader_inputs::RandomLines(random, 20000)));
+        texts.push_back(RandomText(random, 20000));
+    }
+    for (const std::u16string& text : texts) {
+        for (const bool bigEndian : {false, true}) {
+            const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            const std::string odd = random() % 2 == 0 ? "" : "x";
+            platform::testing::SetReadBlockBytes(random() % 4 == 0 ? 0 : 1 + random() % 300);
+            ExpectReadAlike(mark + Utf16Bytes(text, bigEndian) + odd,
+                            bigEndian ? "UTF-16 BE" : "UTF-16 LE");
         }
     }
 }
