@@ -49,7 +49,8 @@ class LineSink {
 // cannot be opened or read (a failure midway may come after some lines), and, without reading
 // a line, for a file without a mark in a code page the system does not know (KnowsCodePage).
 // When given, replaced learns how many U+FFFD the decoding wrote in place of invalid sequences:
-// in the whole text of a file decoded whole, in what sink's decoders decoded of byte lines.
+// in the whole text of a file decoded whole, a last odd byte of UTF-16, in what sink's decoders
+// decoded of byte lines.
 std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink, int codePage = 0,
                                       std::size_t* replaced = nullptr);
 

@@ -426,8 +426,8 @@ class TJGdata {
     // be converted, 0 to 2147483647; 0 before either, and after either answered false.
     // OpenTempFile: each U+FFFD put in place of bytes that are no character of the file's
     // encoding, in the names, fonts and texts it read and the first word of each line; bytes it
-    // passes over unread, as those of a number, count only where the file is decoded whole
-    // (UTF-16, and code pages with characters of three bytes or more). SaveTempFile: each
+    // passes over unread, as those of a number, count only where every byte is decoded (UTF-16,
+    // and code pages with characters of three bytes or more). SaveTempFile: each
     // character the file's encoding cannot hold ("?" or a look-alike was written instead), and
     // each lone surrogate (U+FFFD in UTF-8). What is written does not depend on it.
     int ReplacedChars() const;
