@@ -7,7 +7,8 @@
 # lumo.exe until then. The window on the large drawing is set against the window on the empty one
 # plus the time to read the file's bytes (goal: at most 1.2 x), and the same natively: the
 # names-only reading Lumo does (read_bench --names) of both drawings, the bytes alone (--bytes),
-# and the full reading (--read), each in a fresh process.
+# and the full reading (--read), each in a fresh process. On a busy machine the wall-clock times
+# also count the waiting for a processor; the ratio of user and system time does not.
 #   measure-startup.sh [entities [runs [lumo.exe]]]
 # Defaults: 1000000 entities, 3 runs each, build/windows/app/lumo.exe (built when missing).
 # Runs on a virtual display of its own, in a Wine prefix of its own (build/startup); ends both.
@@ -125,9 +126,9 @@ show() { read -r w u s f p <<<"$1"; printf 'wall %6s ms  user %6s ms  sys %5s ms
 printf 'lumo.exe under Wine: from its start until the window with the filled lists shows\n'
 printf '(medians of %s runs; lumo.exe'"'"'s user and system time and page faults until then)\n' "$runs"
 for drawing in cp932 utf8; do
-    read -r wall _ <<<"${wine[$drawing]}"
-    read -r empty_wall _ <<<"${wine[empty-$drawing]}"
-    read -r bytes_wall _ <<<"${native[$drawing--bytes]}"
+    read -r wall user sys _ <<<"${wine[$drawing]}"
+    read -r empty_wall empty_user empty_sys _ <<<"${wine[empty-$drawing]}"
+    read -r bytes_wall bytes_user bytes_sys _ <<<"${native[$drawing--bytes]}"
     printf '\n  %s entities, %s (%s bytes):\n' "$entities" "$drawing" "$(stat -c %s "$work/$drawing.txt")"
     printf '    window under Wine                       %s\n' "$(show "${wine[$drawing]}")"
     printf '    the same without entities (%s bytes)  %s\n' \
@@ -136,7 +137,9 @@ for drawing in cp932 utf8; do
     printf '    native, names only, without entities    %s\n' "$(show "${native[empty-$drawing]}")"
     printf '    native, the file'"'"'s bytes alone           %s\n' "$(show "${native[$drawing--bytes]}")"
     printf '    native, full reading (OpenTempFile)     %s\n' "$(show "${native[$drawing--read]}")"
-    printf '    window / (window without entities + the bytes): wall %s (goal <= 1.2)\n' \
-        "$(awk -v a="$wall" -v e="$empty_wall" -v b="$bytes_wall" 'BEGIN { printf "%.2f", a / (e + b) }')"
+    printf '    window / (window without entities + the bytes): wall %s (goal <= 1.2), user+sys %s\n' \
+        "$(awk -v a="$wall" -v e="$empty_wall" -v b="$bytes_wall" 'BEGIN { printf "%.2f", a / (e + b) }')" \
+        "$(awk -v a=$((user + sys)) -v e=$((empty_user + empty_sys)) -v b=$((bytes_user + bytes_sys)) \
+            'BEGIN { printf "%.2f", a / (e + b) }')"
 done
 printf '\nload average now: %s\n' "$(cut -d' ' -f1 /proc/loadavg)"
