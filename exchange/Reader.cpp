@@ -249,24 +249,18 @@ bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     MojiCode = false;
     replacedChars_ = 0;
     if (!MyFileExists(fn)) return false;
+    // A line of bytes comes with its decoder, a line of text without one.
+    const auto readLine = [this, namesOnly](auto line, const auto&... decoder) {
+        if (!namesOnly) return ReadTempLine(line, decoder...);
+        if (!MayBeLayerLine(line)) return;
+        tokens_->Split(line, decoder...);
+        ReadLayerTokens(*tokens_);
+    };
     bool projected = namesOnly;  // no entity is read, so no array is reserved for them
-    LinesTo lines(
-        [this, namesOnly](std::string_view line, const platform::ByteDecoder& decoder) {
-            if (!namesOnly) return ReadTempLine(line, decoder);
-            if (!MayBeLayerLine(line)) return;
-            tokens_->Split(line, decoder);
-            ReadLayerTokens(*tokens_);
-        },
-        [this, namesOnly](u16string_view line) {
-            if (!namesOnly) return ReadTempLine(line);
-            if (!MayBeLayerLine(line)) return;
-            tokens_->Split(line);
-            ReadLayerTokens(*tokens_);
-        },
-        [this, &projected](std::uint64_t done, std::uint64_t total) {
-            if (!projected) ReserveForProjection(*this, done, total);
-            projected = true;
-        });
+    LinesTo lines(readLine, readLine, [this, &projected](std::uint64_t done, std::uint64_t total) {
+        if (!projected) ReserveForProjection(*this, done, total);
+        projected = true;
+    });
     std::size_t replaced = 0;
     const auto encoding = platform::ReadLines(fn, lines, FileCodePage, &replaced);
     if (!encoding) {
