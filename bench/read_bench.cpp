@@ -252,7 +252,7 @@ bool MeasureCase(const Drawing& drawing, const Encoding& e, double sizeMB,
     }
     std::printf("  %-30s %6.1f MB = %.2f x file (goal <= 2.0); %.1f MB before reading\n",
                 "peak memory of the process", peak, peak / sizeMB, last.idleMB);
-    std::printf("  %-30s %s   %6.1f MB/s\n", "reading names (OpenTempFileNames)",
+    std::printf("  %-30s %s   %6.1f MB/s\n", "names only (OpenTempFileNames)",
                 bench::Format(names->usage).c_str(), sizeMB / names->usage.wall);
     std::printf("  %-30s %6.1f MB; %.1f MB before reading\n", "its peak memory", names->peakMB,
                 names->last.idleMB);
