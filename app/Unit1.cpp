@@ -73,7 +73,8 @@ void TForm1::FormShown() {
     Form.SetBusy(true);
     Label3.SetText(layout::kReadingText);
     // Always the executable's folder, never the current directory: the host puts the file there.
-    const bool read = JG->OpenTempFile(ExchangeFile());
+    // The window shows names and answers in the file's encoding; the entities are passed over.
+    const bool read = JG->OpenTempFileNames(ExchangeFile());
     ListBox1.Clear();
     for (int i = 0; i < kLayerGroups; ++i)
         ListBox1.Add(ListEntry(i, 1, JG->LGrpName[i]));

@@ -1,13 +1,15 @@
 // Reading large drawings: generates a drawing of a million entities and a text-heavy variant of
-// it, writes each once in code page 932 and once as UTF-8 with byte-order mark, and prints for
-// each file its size, the reading time (a fresh TJGdata and OpenTempFile), the throughput, the
-// peak memory of the reading process, and the ratio of the reading time to the time iconv takes
-// to merely decode the same file, measured in the same run.
+// it, writes each in code page 932, as UTF-8 with byte-order mark and as UTF-16 LE with
+// byte-order mark, and prints for each file its size, the reading time (a fresh TJGdata and
+// OpenTempFile), the throughput, the peak memory of the reading process, and the ratio of the
+// reading time to the time iconv takes to merely decode the same file, measured in the same run;
+// then the same for reading the names only (OpenTempFileNames), as Lumo reads its drawing.
 //
 //   read_bench [entities [runs]]       default 1000000 entities, 5 runs
 //
 // Every reading runs in a fresh process, as the tool reads its drawing: this program started
-// again with --read FILE CODEPAGE, which reads the file once and prints what that cost. Figures
+// again with --read FILE CODEPAGE (or --names, or --bytes, which only reads the file's bytes in
+// blocks), which reads the file once and prints what that cost. Figures
 // are medians over the runs. Beside every wall-clock time stand the user and system time and the
 // page faults: on a busy machine the wall-clock time also counts the time the process waited for
 // a processor, and on a machine where a fresh page costs less the system time shrinks.
@@ -48,6 +50,11 @@ struct Encoding {
     int codePage;           // the ANSI code page pinned while reading; 0 leaves it alone
     const char* file;
 };
+
+// How a reading process reads its file.
+enum class ReadMode { Full, NamesOnly, BytesOnly };
+
+constexpr const char* kModeOptions[] = {"--read", "--names", "--bytes"};
 
 // What one reading process printed: the cost of OpenTempFile, what it read, and the high-water
 // mark of its memory before and after.
@@ -119,30 +126,52 @@ std::optional<std::vector<double>> WriteFiles(const Drawing& drawing, int entiti
     const std::string ansi = platform::EncodeAnsi(text);
     platform::testing::PinAnsiCodePage(0);
     const std::string withMark = "\xEF\xBB\xBF" + platform::EncodeUtf8(text);
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c : text) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
     if (!platform::WriteWholeFile(Widen(folder + "/cp932.txt"), ansi) ||
-        !platform::WriteWholeFile(Widen(folder + "/utf8.txt"), withMark)) {
+        !platform::WriteWholeFile(Widen(folder + "/utf8.txt"), withMark) ||
+        !platform::WriteWholeFile(Widen(folder + "/utf16le.txt"), utf16)) {
         return std::nullopt;
     }
     return std::vector<double>{static_cast<double>(ansi.size()) / kMB,
-                               static_cast<double>(withMark.size()) / kMB};
+                               static_cast<double>(withMark.size()) / kMB,
+                               static_cast<double>(utf16.size()) / kMB};
 }
 
-// The child's part: reads the file once and prints the cost of OpenTempFile, the entities read
-// and the high-water mark of its memory before and after.
-int ReadOnce(const std::string& path, int codePage) {
+// Reads the file's bytes in blocks of the reader's size into one buffer, and nothing else.
+void ReadBytes(const std::string& path) {
+    std::vector<char> block(256 << 10);
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        while (std::fread(block.data(), 1, block.size(), f) == block.size()) {
+        }
+        std::fclose(f);
+    }
+}
+
+// The child's part: reads the file once and prints the cost of reading, the entities read and the
+// high-water mark of its memory before and after.
+int ReadOnce(const std::string& path, int codePage, ReadMode mode) {
     platform::testing::PinAnsiCodePage(codePage);
     const double idle = bench::HighWaterMarkMB();
     TJGdata d;
-    const bench::Usage u = bench::UsageOf([&] { d.OpenTempFile(Widen(path)); });
+    const bench::Usage u = bench::UsageOf([&] {
+        if (mode == ReadMode::Full) d.OpenTempFile(Widen(path));
+        if (mode == ReadMode::NamesOnly) d.OpenTempFileNames(Widen(path));
+        if (mode == ReadMode::BytesOnly) ReadBytes(path);
+    });
     std::printf("%.6f %.6f %.6f %.0f %d %.3f %.3f\n", u.wall, u.user, u.sys, u.faults, d.EntN, idle,
                 bench::HighWaterMarkMB());
     return 0;
 }
 
-std::optional<Reading> ReadInFreshProcess(const std::string& path, int codePage,
+std::optional<Reading> ReadInFreshProcess(const std::string& path, int codePage, ReadMode mode,
                                           const std::string& folder) {
     const std::string out = folder + "/reading.txt";
-    if (!RunProgram({"/proc/self/exe", "--read", path, std::to_string(codePage)}, out)) {
+    const char* option = kModeOptions[static_cast<int>(mode)];
+    if (!RunProgram({"/proc/self/exe", option, path, std::to_string(codePage)}, out)) {
         return std::nullopt;
     }
     Reading r;
@@ -173,24 +202,42 @@ void PrintRatio(const char* what, const bench::Usage& a, const bench::Usage& b, 
                 a.user / b.user, (a.user + a.sys) / (b.user + b.sys), goal);
 }
 
-bool MeasureCase(const Drawing& drawing, const Encoding& e, double sizeMB,
-                 const std::string& folder, int runs) {
-    const std::string path = folder + "/" + e.file;
+// The median cost and peak memory of reading the file in fresh processes, and the last reading.
+struct Readings {
+    bench::Usage usage;
+    double peakMB = 0;
+    Reading last;
+};
+
+std::optional<Readings> ReadInFreshProcesses(const std::string& path, int codePage, ReadMode mode,
+                                             const std::string& folder, int runs) {
     std::vector<bench::Usage> usages;
     std::vector<double> peaks;
-    Reading last;
+    Readings readings;
     for (int r = 0; r < runs; ++r) {
-        const std::optional<Reading> reading = ReadInFreshProcess(path, e.codePage, folder);
+        const std::optional<Reading> reading = ReadInFreshProcess(path, codePage, mode, folder);
         if (!reading) {
             std::fprintf(stderr, "the reading process failed on %s\n", path.c_str());
-            return false;
+            return std::nullopt;
         }
         usages.push_back(reading->usage);
         peaks.push_back(reading->peakMB);
-        last = *reading;
+        readings.last = *reading;
     }
-    const bench::Usage reading = Median(usages);
-    const double peak = Median(peaks);
+    readings.usage = Median(usages);
+    readings.peakMB = Median(peaks);
+    return readings;
+}
+
+bool MeasureCase(const Drawing& drawing, const Encoding& e, double sizeMB,
+                 const std::string& folder, int runs) {
+    const std::string path = folder + "/" + e.file;
+    const auto full = ReadInFreshProcesses(path, e.codePage, ReadMode::Full, folder, runs);
+    const auto names = ReadInFreshProcesses(path, e.codePage, ReadMode::NamesOnly, folder, runs);
+    if (!full || !names) return false;
+    const bench::Usage& reading = full->usage;
+    const double peak = full->peakMB;
+    const Reading& last = full->last;
     std::printf("\n%s drawing, %s: %.1f MB, %d entities read\n", drawing.name, e.name, sizeMB,
                 last.entities);
     std::printf("  %-30s %s   %6.1f MB/s\n", "reading (OpenTempFile)",
@@ -206,6 +253,10 @@ bool MeasureCase(const Drawing& drawing, const Encoding& e, double sizeMB,
     }
     std::printf("  %-30s %6.1f MB = %.2f x file (goal <= 2.0); %.1f MB before reading\n",
                 "peak memory of the process", peak, peak / sizeMB, last.idleMB);
+    std::printf("  %-30s %s   %6.1f MB/s\n", "names only (OpenTempFileNames)",
+                bench::Format(names->usage).c_str(), sizeMB / names->usage.wall);
+    std::printf("  %-30s %6.1f MB; %.1f MB before reading\n", "its peak memory", names->peakMB,
+                names->last.idleMB);
     return true;
 }
 
@@ -227,7 +278,8 @@ int RunBenchmark(int entities, int runs) {
     const std::string folder = pattern;
     const Drawing drawings[] = {{"Typical", false}, {"Text-heavy", true}};
     const Encoding encodings[] = {{"CP932, no byte-order mark", "CP932", 932, "cp932.txt"},
-                                  {"UTF-8 with byte-order mark", "UTF-8", 0, "utf8.txt"}};
+                                  {"UTF-8 with byte-order mark", "UTF-8", 0, "utf8.txt"},
+                                  {"UTF-16 LE with byte-order mark", "UTF-16", 0, "utf16le.txt"}};
     std::printf(
         "Reading a drawing of %d entities in fresh processes: medians of %d runs; "
         "MB = 10^6 bytes; load average %.2f\n",
@@ -252,13 +304,16 @@ int RunBenchmark(int entities, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--read") {
-        return ReadOnce(argv[2], std::atoi(argv[3]));
+    for (const ReadMode mode : {ReadMode::Full, ReadMode::NamesOnly, ReadMode::BytesOnly}) {
+        if (argc == 4 && std::string(argv[1]) == kModeOptions[static_cast<int>(mode)])
+            return ReadOnce(argv[2], std::atoi(argv[3]), mode);
     }
     const int entities = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     if (entities <= 0 || runs <= 0) {
-        std::fprintf(stderr, "usage: %s [entities [runs]]\n       %s --read FILE CODEPAGE\n",
+        std::fprintf(stderr,
+                     "usage: %s [entities [runs]]\n       %s --read|--names|--bytes FILE "
+                     "CODEPAGE\n",
                      argv[0], argv[0]);
         return 2;
     }

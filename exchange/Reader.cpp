@@ -186,6 +186,25 @@ void ReserveForProjection(TJGdata& d, std::uint64_t done, std::uint64_t total) {
     });
 }
 
+// Whether token 0 of a line may begin with "lg" or "ly", from the line's first characters: the
+// tokenizer passes over blanks and tabs before token 0 and drops control characters and a
+// quotation mark, so token 0 begins with the first character that is none of these and goes on
+// with the next one that is no control character or quotation mark. In a line of bytes, a byte
+// from 0x80 on begins a character from U+0080 on (ByteDecoder), never an "l". A line let through
+// may still be none (a blank after a quotation mark belongs to the token): its tokens decide.
+template <class Char>
+bool MayBeLayerLine(std::basic_string_view<Char> line) {
+    const auto unit = [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c); };
+    std::size_t i = 0;
+    while (i < line.size() && (unit(line[i]) <= 0x20 || line[i] == Char{'"'}))
+        ++i;
+    if (i == line.size() || line[i] != Char{'l'}) return false;
+    ++i;
+    while (i < line.size() && (unit(line[i]) < 0x20 || line[i] == Char{'"'}))
+        ++i;
+    return i < line.size() && (line[i] == Char{'g'} || line[i] == Char{'y'});
+}
+
 // Hands the lines of a file to a TJGdata's line readers; remembers whether any line came.
 template <class ByteFn, class TextFn, class ProgressFn>
 class LinesTo final : public platform::LineSink {
@@ -217,18 +236,32 @@ class LinesTo final : public platform::LineSink {
 // A file that fails to read midway leaves the state a fresh TJGdata has, as a file that cannot
 // be read at all does.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    return ReadExchangeFile(fn, false);
+}
+
+bool TJGdata::OpenTempFileNames(const std::u16string& fn) {
+    return ReadExchangeFile(fn, true);
+}
+
+// Reading names only, a line that cannot be a layer line is passed over at a glance; the others
+// go through the tokenizer and the rows of the layer tables, as in a full reading.
+bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     MojiCode = false;
     replacedChars_ = 0;
     bytesLookLike_ = 0;
     if (!MyFileExists(fn)) return false;
-    bool projected = false;
-    LinesTo lines([this](std::string_view line,
-                         const platform::ByteDecoder& decoder) { ReadTempLine(line, decoder); },
-                  [this](u16string_view line) { ReadTempLine(line); },
-                  [this, &projected](std::uint64_t done, std::uint64_t total) {
-                      if (!projected) ReserveForProjection(*this, done, total);
-                      projected = true;
-                  });
+    // A line of bytes comes with its decoder, a line of text without one.
+    const auto readLine = [this, namesOnly](auto line, const auto&... decoder) {
+        if (!namesOnly) return ReadTempLine(line, decoder...);
+        if (!MayBeLayerLine(line)) return;
+        tokens_->Split(line, decoder...);
+        ReadLayerTokens(*tokens_);
+    };
+    bool projected = namesOnly;  // no entity is read, so no array is reserved for them
+    LinesTo lines(readLine, readLine, [this, &projected](std::uint64_t done, std::uint64_t total) {
+        if (!projected) ReserveForProjection(*this, done, total);
+        projected = true;
+    });
     std::size_t replaced = 0;
     int looksLike = 0;
     const auto encoding = platform::ReadLines(fn, lines, FileCodePage, &replaced, &looksLike);
@@ -262,6 +295,12 @@ void TJGdata::ReadTempLine(u16string_view line) {
 void TJGdata::ReadTempLine(std::string_view line, const platform::ByteDecoder& decoder) {
     tokens_->Split(line, decoder);
     ReadTokens(*tokens_);
+}
+
+// The rows that a line whose token 0 begins with "lg" or "ly" reaches in ReadTokens.
+void TJGdata::ReadLayerTokens(const TokenTable& t) {
+    const u16string_view t0 = t[0];
+    if (t0.starts_with(u"lg") || t0.starts_with(u"ly")) ReadLayerLine(t);
 }
 
 void TJGdata::ReadTokens(const TokenTable& t) {

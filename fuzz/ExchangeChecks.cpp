@@ -142,6 +142,13 @@ std::string CheckRead(std::string_view bytes, const fs::path& folder) {
                                                    reader_oracle::DrawingState(reference)));
 }
 
+std::string CheckNamesRead(std::string_view bytes, const fs::path& folder) {
+    const fs::path file = folder / "JWC_TEMP.TXT";
+    WriteBytes(file, bytes);
+    return Prefixed("names-only read unlike the full read",
+                    reader_oracle::NamesReadDifference(file.u16string()));
+}
+
 std::string CheckRoundTrip(std::string_view bytes, const fs::path& folder) {
     const fs::path file = folder / "JWC_TEMP.TXT";
     WriteBytes(file, bytes);

@@ -22,6 +22,11 @@ std::string CheckDrawing(const TJGdata& d);
 // file before it splits lines and tokens) reads from the same file.
 std::string CheckRead(std::string_view bytes, const std::filesystem::path& folder);
 
+// Writes bytes as the exchange file JWC_TEMP.TXT in folder and reads it in full and names only
+// (OpenTempFileNames): the names-only reading must answer as the full one and leave a fresh
+// drawing with the full reading's layer tables, host's layer group and layer, and encoding.
+std::string CheckNamesRead(std::string_view bytes, const std::filesystem::path& folder);
+
 // As CheckRead, then replays every entity (S_Init, S_EntAllp with no overrides), saves the
 // command buffer over the exchange file and checks the file: the byte-order mark as read, only
 // CR LF line ends, no NUL, last line ended. The saved file must read back into a sound drawing

@@ -1,7 +1,8 @@
 // One libFuzzer target on the raw bytes of a whole exchange file, in every encoding the
 // byte-order mark can choose, with Shift-JIS (code page 932) as the ANSI code page. The build
-// names the check in LUMO_FUZZ_CHECK: CheckRead (the reader) or CheckRoundTrip (read, replay,
-// save, read again). A fault prints what went wrong and aborts, so that the fuzzer keeps the input.
+// names the check in LUMO_FUZZ_CHECK: CheckRead (the reader), CheckNamesRead (the names-only
+// reader against the full one) or CheckRoundTrip (read, replay, save, read again). A fault
+// prints what went wrong and aborts, so that the fuzzer keeps the input.
 #include <unistd.h>
 
 #include <cstddef>

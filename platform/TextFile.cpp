@@ -1,6 +1,7 @@
 // Text files: loading whole with byte-order-mark detection, reading them line by line in blocks,
 // and writing with the write-failure seam in front of the operating system.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -131,33 +132,95 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head, int cod
     return loaded;
 }
 
-// The lines of a file in a byte encoding that splits before decoding, read in blocks into one
-// buffer: the whole lines of a block are handed over, the unfinished last one stays at the
-// buffer's start for the next block to finish. The buffer grows only for a line longer than it.
-// A CR, LF and NUL byte is never part of another character there, so a line also holds whole
-// characters.
-class ByteLineSplitter {
+// The first CR, LF or NUL from p on, or end.
+const char* FindLineBreak(const char* p, const char* end) {
+    return detail::FindLineBreakByte(p, end);
+}
+const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
+    return p + detail::FindLineBreakOrNul({p, static_cast<std::size_t>(end - p)}, 0);
+}
+
+// The lines of a file in a byte encoding that splits before decoding, handed over undecoded with
+// the decoder of their encoding. A CR, LF and NUL byte is never part of another character there,
+// so a line also holds whole characters.
+class ByteLines {
   public:
     // guess, when given, is fed every byte read.
-    ByteLineSplitter(FileBytes& in, LineSink& sink, const ByteDecoder& decoder,
-                     EncodingGuess* guess)
-        : in_(in), sink_(sink), decoder_(decoder), guess_(guess) {}
+    ByteLines(LineSink& sink, const ByteDecoder& decoder, EncodingGuess* guess)
+        : sink_(sink), decoder_(decoder), guess_(guess) {}
 
-    // Reads and hands over every line after the bytes already in the buffer; false when reading
+    // The bytes read are the units; those from done on are new.
+    std::size_t Units(char* units, std::size_t done, std::size_t bytes, bool) {
+        if (guess_ != nullptr) guess_->Feed({units + done, bytes - done});
+        return bytes;
+    }
+    void Line(const char* from, const char* to) {
+        sink_.ByteLine(std::string_view(from, static_cast<std::size_t>(to - from)), decoder_);
+    }
+
+  private:
+    LineSink& sink_;
+    const ByteDecoder& decoder_;
+    EncodingGuess* guess_;
+};
+
+// The lines of a UTF-16 file: its bytes are its code units once they are in the machine's byte
+// order, and a last odd byte is U+FFFD, as when the file is decoded whole.
+class Utf16Lines {
+  public:
+    Utf16Lines(LineSink& sink, bool bigEndian, std::size_t& replaced)
+        : sink_(sink),
+          swap_(bigEndian != (std::endian::native == std::endian::big)),
+          replaced_(replaced) {}
+
+    // The units in bytes bytes from units on, of which the first done are already in order.
+    std::size_t Units(char16_t* units, std::size_t done, std::size_t bytes, bool atEnd) {
+        const std::size_t whole = bytes / 2;
+        if (swap_) {
+            for (std::size_t k = done; k < whole; ++k)
+                units[k] = static_cast<char16_t>(units[k] << 8 | units[k] >> 8);
+        }
+        if (!atEnd || bytes % 2 == 0) return whole;
+        units[whole] = detail::kReplacement;
+        ++replaced_;
+        return whole + 1;
+    }
+    void Line(const char16_t* from, const char16_t* to) {
+        sink_.TextLine(std::u16string_view(from, static_cast<std::size_t>(to - from)));
+    }
+
+  private:
+    LineSink& sink_;
+    bool swap_;
+    std::size_t& replaced_;
+};
+
+// The lines of a file read in blocks into one buffer of code units (bytes, or UTF-16 units):
+// the whole lines of a block go to lines, the unfinished last one stays at the buffer's start
+// for the next block to finish. The buffer grows only for a line longer than it, so reading
+// takes one block of memory however large the file is.
+template <class Unit, class Lines>
+class LineSplitter {
+  public:
+    LineSplitter(FileBytes& in, LineSink& sink, Lines& lines)
+        : in_(in), sink_(sink), lines_(lines) {}
+
+    // Reads and hands over every line after the bytes already read, first; false when reading
     // failed.
     bool Run(std::string_view first) {
-        capacity_ = std::max(detail::ReadBlockBytes(), first.size());
-        buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+        capacity_ =
+            std::max({detail::ReadBlockBytes() / sizeof(Unit), first.size(), std::size_t{1}});
+        buffer_ = std::make_unique_for_overwrite<Unit[]>(capacity_);
         std::memcpy(buffer_.get(), first.data(), first.size());
-        filled_ = first.size();
-        if (guess_ != nullptr) guess_->Feed(first);
+        filledBytes_ = first.size();
         if (!Fill()) return false;
         for (;;) {
             const std::size_t rest = HandOverLines();
             if (rest == kStopped) return true;
-            sink_.Progress(in_.offset() - rest, in_.size());
-            std::memmove(buffer_.get(), buffer_.get() + filled_ - rest, rest);
+            sink_.Progress(in_.offset() - rest * sizeof(Unit), in_.size());
+            std::memmove(buffer_.get(), buffer_.get() + filled_ - rest, rest * sizeof(Unit));
             filled_ = rest;
+            filledBytes_ = rest * sizeof(Unit);
             if (filled_ == capacity_) Grow();
             if (!Fill()) return false;
         }
@@ -166,66 +229,63 @@ class ByteLineSplitter {
   private:
     static constexpr std::size_t kStopped = static_cast<std::size_t>(-1);
 
-    // Reads as much as the buffer takes after the bytes it holds; learns whether the file ended.
+    // Reads as much as the buffer takes after what it holds; learns whether the file ended.
     bool Fill() {
-        const std::size_t room = capacity_ - filled_;
-        const std::optional<std::size_t> read = in_.Read(buffer_.get() + filled_, room);
+        const std::size_t room = capacity_ * sizeof(Unit) - filledBytes_;
+        char* const bytes = reinterpret_cast<char*>(buffer_.get());
+        const std::optional<std::size_t> read = in_.Read(bytes + filledBytes_, room);
         if (!read) return false;
-        if (guess_ != nullptr) guess_->Feed({buffer_.get() + filled_, *read});
-        filled_ += *read;
+        filledBytes_ += *read;
         atEnd_ = *read < room;
+        filled_ = lines_.Units(buffer_.get(), filled_, filledBytes_, atEnd_);
         return true;
     }
 
     void Grow() {
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-        std::memcpy(larger.get(), buffer_.get(), filled_);
+        auto larger = std::make_unique_for_overwrite<Unit[]>(capacity_ * 2);
+        std::memcpy(larger.get(), buffer_.get(), filledBytes_);
         buffer_ = std::move(larger);
         capacity_ *= 2;
     }
 
-    void HandOver(const char* from, const char* to) {
-        sink_.ByteLine(std::string_view(from, static_cast<std::size_t>(to - from)), decoder_);
-    }
-
-    // Hands over the whole lines in the buffer; answers how many bytes of an unfinished line
+    // Hands over the whole lines in the buffer; answers how many units of an unfinished line
     // remain, or kStopped when the text ended (at the end of the file or at a NUL).
     std::size_t HandOverLines() {
-        const char* p = buffer_.get();
-        const char* const end = p + filled_;
+        const Unit* p = buffer_.get();
+        const Unit* const end = p + filled_;
         // A CR that ended the last block may be the first half of CR LF.
         if (crPending_ && p < end) {
-            if (*p == '\n') ++p;
+            if (*p == Unit{'\n'}) ++p;
             crPending_ = false;
         }
         for (;;) {
-            const char* const lineEnd = detail::FindLineBreakByte(p, end);
+            const Unit* const lineEnd = FindLineBreak(p, end);
             if (lineEnd == end) break;
-            if (*lineEnd == '\0') {
-                if (lineEnd > p) HandOver(p, lineEnd);
+            if (*lineEnd == Unit{'\0'}) {
+                if (lineEnd > p) lines_.Line(p, lineEnd);
                 return kStopped;
             }
-            HandOver(p, lineEnd);
+            lines_.Line(p, lineEnd);
             p = lineEnd + 1;
-            if (*lineEnd != '\r') continue;
+            if (*lineEnd != Unit{'\r'}) continue;
             if (p == end) {
                 crPending_ = !atEnd_;
-            } else if (*p == '\n') {
+            } else if (*p == Unit{'\n'}) {
                 ++p;
             }
         }
         if (!atEnd_) return static_cast<std::size_t>(end - p);
-        if (p < end) HandOver(p, end);  // a last line without a line break
+        if (p < end) lines_.Line(p, end);  // a last line without a line break
         return kStopped;
     }
 
     FileBytes& in_;
     LineSink& sink_;
-    const ByteDecoder& decoder_;
-    EncodingGuess* guess_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
-    std::size_t filled_ = 0;
+    Lines& lines_;
+    std::unique_ptr<Unit[]> buffer_;
+    std::size_t capacity_ = 0;     // in units
+    std::size_t filled_ = 0;       // the whole units read
+    std::size_t filledBytes_ = 0;  // the bytes read, a unit's first byte included
     bool atEnd_ = false;
     bool crPending_ = false;
 };
@@ -258,11 +318,18 @@ std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink
         looksLike != nullptr && mark.encoding == TextEncoding::Ansi ? &guess : nullptr;
     if (const detail::SplitDecoder* decoder = PiecewiseDecoder(mark.encoding, codePage)) {
         CountingDecoder counting(*decoder);
-        ByteLineSplitter splitter(in, sink, counting, guessing);
+        ByteLines lines(sink, counting, guessing);
+        LineSplitter<char, ByteLines> splitter(in, sink, lines);
         const bool whole = splitter.Run(first.substr(mark.length));
         count = counting.replaced();
         if (!whole) return std::nullopt;
         if (guessing != nullptr) *looksLike = guess.CodePage();
+        return mark.encoding;
+    }
+    if (mark.encoding == TextEncoding::Utf16LE || mark.encoding == TextEncoding::Utf16BE) {
+        Utf16Lines lines(sink, mark.encoding == TextEncoding::Utf16BE, count);
+        LineSplitter<char16_t, Utf16Lines> splitter(in, sink, lines);
+        if (!splitter.Run(first.substr(mark.length))) return std::nullopt;
         return mark.encoding;
     }
     const std::optional<LoadedText> loaded = LoadRest(in, first, codePage, count, guessing);

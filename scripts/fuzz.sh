@@ -12,7 +12,7 @@ build=$top/build/fuzz
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader_fuzzer roundtrip_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(reader_fuzzer names_fuzzer roundtrip_fuzzer)
 
 "$top/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Measures how long lumo.exe takes under Wine from its start until its window shows, for a
-# generated drawing of many entities in code page 932 and in UTF-8, and for a tiny one (the tiny
-# one gives Wine's own start-up). The window fills its lists in the show event before it becomes
-# visible, so the time until the window is visible is the time until the filled lists. Beside
-# each wall-clock time stand the user and system time and the page faults of lumo.exe until
-# then, and what the drawing adds is set against the time a native process takes to read it
-# (read_bench --read, a fresh process each run).
+# generated drawing of many entities in code page 932 and in UTF-8, and for the same drawing
+# without entities (its header and names only). The window fills its lists in the show event
+# before it becomes visible, so the time until the window is visible is the time until the
+# filled lists. Beside each wall-clock time stand the user and system time and the page faults of
+# lumo.exe until then. The window on the large drawing is set against the window on the empty one
+# plus the time to read the file's bytes (goal: at most 1.2 x), and the same natively: the
+# names-only reading Lumo does (read_bench --names) of both drawings, the bytes alone (--bytes),
+# and the full reading (--read), each in a fresh process. On a busy machine the wall-clock times
+# also count the waiting for a processor; the ratio of user and system time does not.
 #   measure-startup.sh [entities [runs [lumo.exe]]]
 # Defaults: 1000000 entities, 3 runs each, build/windows/app/lumo.exe (built when missing).
 # Runs on a virtual display of its own, in a Wine prefix of its own (build/startup); ends both.
@@ -24,7 +27,8 @@ cmake --build "$top/build/bench" -j 2 --target make_drawing read_bench >/dev/nul
 mkdir -p "$work"
 "$top/build/bench/bench/make_drawing" "$work/cp932.txt" "$entities" cp932
 "$top/build/bench/bench/make_drawing" "$work/utf8.txt" "$entities" utf8
-"$top/build/bench/bench/make_drawing" "$work/tiny.txt" 10 cp932
+"$top/build/bench/bench/make_drawing" "$work/empty-cp932.txt" 0 cp932
+"$top/build/bench/bench/make_drawing" "$work/empty-utf8.txt" 0 utf8
 
 xvfb_pid=
 cleanup() {
@@ -86,46 +90,56 @@ start_once() {
     echo "$((shown - start)) $usage"
 }
 
-# One native reading of the drawing in a fresh process: wall, user, system ms and page faults.
+# One native reading of the drawing in a fresh process (mode --read, --names or --bytes): wall,
+# user, system ms, page faults and peak memory (MB).
 read_natively() {
-    local code_page=$2
-    "$top/build/bench/bench/read_bench" --read "$1" "$code_page" |
-        awk '{ printf "%d %d %d %d\n", $1 * 1000, $2 * 1000, $3 * 1000, $4 }'
+    "$top/build/bench/bench/read_bench" "$3" "$1" "$2" |
+        awk '{ printf "%d %d %d %d %d\n", $1 * 1000, $2 * 1000, $3 * 1000, $4, $7 }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# The medians of each column of "wall user sys faults" lines.
+# The medians of each column of "wall user sys faults [peak]" lines.
 medians() {
     local lines; lines=$(cat)
-    for column in 1 2 3 4; do
+    for column in $(seq "$(head -1 <<<"$lines" | wc -w)"); do
         cut -d' ' -f"$column" <<<"$lines" | median | cut -d. -f1
     done | paste -sd' '
 }
 
-start_once "$work/tiny.txt" >/dev/null  # warms the server and the file cache
+start_once "$work/empty-cp932.txt" >/dev/null  # warms the server and the file cache
 declare -A wine native
-for drawing in tiny cp932 utf8; do
+for drawing in empty-cp932 cp932 empty-utf8 utf8; do
     wine[$drawing]=$(for _ in $(seq "$runs"); do start_once "$work/$drawing.txt"; done | medians)
 done
-native[cp932]=$(for _ in $(seq "$runs"); do read_natively "$work/cp932.txt" 932; done | medians)
-native[utf8]=$(for _ in $(seq "$runs"); do read_natively "$work/utf8.txt" 0; done | medians)
+for drawing in cp932 utf8; do
+    code_page=$([ "$drawing" = cp932 ] && echo 932 || echo 0)
+    for mode in --read --names --bytes; do
+        native[$drawing$mode]=$(for _ in $(seq "$runs"); do
+            read_natively "$work/$drawing.txt" "$code_page" "$mode"; done | medians)
+    done
+    native[empty-$drawing]=$(for _ in $(seq "$runs"); do
+        read_natively "$work/empty-$drawing.txt" "$code_page" --names; done | medians)
+done
 
-show() { read -r w u s f <<<"$1"; printf 'wall %6s ms  user %6s ms  sys %5s ms  faults %7s' "$w" "$u" "$s" "$f"; }
+show() { read -r w u s f p <<<"$1"; printf 'wall %6s ms  user %6s ms  sys %5s ms  faults %7s%s' "$w" "$u" "$s" "$f" "${p:+  peak $p MB}"; }
 printf 'lumo.exe under Wine: from its start until the window with the filled lists shows\n'
 printf '(medians of %s runs; lumo.exe'"'"'s user and system time and page faults until then)\n' "$runs"
-printf '  tiny drawing (10 entities, %s bytes):        %s\n' \
-    "$(stat -c %s "$work/tiny.txt")" "$(show "${wine[tiny]}")"
 for drawing in cp932 utf8; do
-    read -r wall user sys faults <<<"${wine[$drawing]}"
-    read -r tw tu ts tf <<<"${wine[tiny]}"
-    read -r native_wall _ <<<"${native[$drawing]}"
+    read -r wall user sys _ <<<"${wine[$drawing]}"
+    read -r empty_wall empty_user empty_sys _ <<<"${wine[empty-$drawing]}"
+    read -r bytes_wall bytes_user bytes_sys _ <<<"${native[$drawing--bytes]}"
     printf '\n  %s entities, %s (%s bytes):\n' "$entities" "$drawing" "$(stat -c %s "$work/$drawing.txt")"
-    printf '    under Wine                              %s\n' "$(show "${wine[$drawing]}")"
-    printf '    the drawing adds                        %s\n' \
-        "$(show "$((wall - tw)) $((user - tu)) $((sys - ts)) $((faults - tf))")"
-    printf '    native reading (fresh process)          %s\n' "$(show "${native[$drawing]}")"
-    printf '    added / native reading: wall %s (goal <= 1.5)\n' \
-        "$(awk -v a=$((wall - tw)) -v n="$native_wall" 'BEGIN { printf "%.2f", a / n }')"
+    printf '    window under Wine                       %s\n' "$(show "${wine[$drawing]}")"
+    printf '    the same without entities (%s bytes)  %s\n' \
+        "$(stat -c %s "$work/empty-$drawing.txt")" "$(show "${wine[empty-$drawing]}")"
+    printf '    native, names only (Lumo'"'"'s reading)      %s\n' "$(show "${native[$drawing--names]}")"
+    printf '    native, names only, without entities    %s\n' "$(show "${native[empty-$drawing]}")"
+    printf '    native, the file'"'"'s bytes alone           %s\n' "$(show "${native[$drawing--bytes]}")"
+    printf '    native, full reading (OpenTempFile)     %s\n' "$(show "${native[$drawing--read]}")"
+    printf '    window / (window without entities + the bytes): wall %s (goal <= 1.2), user+sys %s\n' \
+        "$(awk -v a="$wall" -v e="$empty_wall" -v b="$bytes_wall" 'BEGIN { printf "%.2f", a / (e + b) }')" \
+        "$(awk -v a=$((user + sys)) -v e=$((empty_user + empty_sys)) -v b=$((bytes_user + bytes_sys)) \
+            'BEGIN { printf "%.2f", a / (e + b) }')"
 done
 printf '\nload average now: %s\n' "$(cut -d' ' -f1 /proc/loadavg)"

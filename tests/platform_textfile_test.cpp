@@ -224,8 +224,9 @@ bool KnowsGb18030() {
     return platform::DecodeAnsi("\x81\x30\x81\x30").size() == 1;
 }
 
-// UTF-8 and the code pages 932, 65001 and 1252 split before decoding; UTF-16, and a code page
-// with characters of four bytes (54936 where the system knows it), are decoded whole.
+// UTF-8 and the code pages 932, 65001 and 1252 split before decoding; UTF-16 comes as text in
+// blocks, and a code page with characters of four bytes (54936 where the system knows it) is
+// decoded whole.
 TEST_F(PlatformTest, ReadLinesHandsOverBytesWhereTheEncodingSplitsBeforeDecoding) {
     struct Case {
         const char* name;
@@ -648,4 +649,18 @@ TEST_F(PlatformTest, ReadLinesReportsItsProgressAfterEachBlock) {
     EXPECT_EQ(recorded.progress[1].lines, 3u);
     for (const RecordedLines::Step& step : recorded.progress)
         EXPECT_EQ(step.total, 17u);
+}
+
+// UTF-16 counts its progress in bytes too: the mark and two bytes a unit.
+TEST_F(PlatformTest, ReadLinesReportsTheProgressOfUtf16InBytes) {
+    const std::u16string file =
+        dir.write("f.txt", "\xFE\xFF" + Utf16Bytes(u"hk 0\r\nbz\nlast", true));
+    platform::testing::SetReadBlockBytes(12);
+    const RecordedLines recorded = LinesReadInBlocks(file);
+    platform::testing::SetReadBlockBytes(0);
+    EXPECT_EQ(recorded.read.lines, (std::vector<std::u16string>{u"hk 0", u"bz", u"last"}));
+    ASSERT_EQ(recorded.progress.size(), 2u);
+    EXPECT_EQ(recorded.progress[0].done, 14u);  // the mark, "hk 0" and CR LF
+    EXPECT_EQ(recorded.progress[1].done, 20u);  // then "bz", LF
+    EXPECT_EQ(recorded.progress[1].total, 28u);
 }

@@ -241,6 +241,13 @@ class TJGdata {
     // missing or unreadable file, which changes nothing else; a file that fails to read midway
     // resets every field (DataInit). Meant to be called once, on a fresh object.
     bool OpenTempFile(const std::u16string& fn);
+    // Reads from the exchange file fn only the layer tables (the names and status values of the
+    // layer groups and layers, CurLGrp and CurLay) and the encoding (MojiCode), exactly as
+    // OpenTempFile reads them, and passes over every other line unread: enough for a tool that
+    // shows or renames layers, in a fraction of the time and memory on a large drawing. Every
+    // other field keeps its start value; the answer and a failure are OpenTempFile's.
+    // ReplacedChars counts what it decoded: the first word of each layer line and the names.
+    bool OpenTempFileNames(const std::u16string& fn);
 
     // Command buffer, layer selection and writer.
     // Appends a copy of s as one line (a CR, LF or NUL in it is written as a blank). A text
@@ -503,8 +510,8 @@ class TJGdata {
     // be converted, 0 to 2147483647; 0 before either, and after either answered false.
     // OpenTempFile: each U+FFFD put in place of bytes that are no character of the file's
     // encoding, in the names, fonts and texts it read and the first word of each line; bytes it
-    // passes over unread, as those of a number, count only where the file is decoded whole
-    // (UTF-16, and code pages with characters of three bytes or more). SaveTempFile: each
+    // passes over unread, as those of a number, count only where every byte is decoded (UTF-16,
+    // and code pages with characters of three bytes or more). SaveTempFile: each
     // character the file's encoding cannot hold ("?" or a look-alike was written instead), and
     // each lone surrogate (U+FFFD in UTF-8). It only counts: the file is written with the
     // replacements whatever it says; ask UnwritableChars before saving to know beforehand.
@@ -662,6 +669,10 @@ class TJGdata {
     void ReadTempLine(std::u16string_view line);
     // The same for a line in the bytes of an encoding that decoder decodes piecewise.
     void ReadTempLine(std::string_view line, const platform::ByteDecoder& decoder);
+    // OpenTempFile, or with namesOnly OpenTempFileNames.
+    bool ReadExchangeFile(const std::u16string& fn, bool namesOnly);
+    // A line's tokens by the rows of the layer tables alone ("lgn", "lyn", "lg", "ly").
+    void ReadLayerTokens(const TokenTable& t);
     void ReadTokens(const TokenTable& t);
     bool ReadSettingLine(const TokenTable& t);
     bool ReadLayerLine(const TokenTable& t);

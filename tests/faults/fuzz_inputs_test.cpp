@@ -1,6 +1,7 @@
-// Every kept fuzz input, read and sent round through the replay with the fuzzers' own checks:
-// the seeds (cut byte-order marks, odd-length UTF-16, invalid UTF-8 and Shift-JIS, NUL bytes,
-// very long lines, many tokens) and each input a fuzzer found a fault with, named after it.
+// Every kept fuzz input, read in full and names only and sent round through the replay with the
+// fuzzers' own checks: the seeds (cut byte-order marks, odd-length UTF-16, invalid UTF-8 and
+// Shift-JIS, NUL bytes, very long lines, many tokens) and each input a fuzzer found a fault with,
+// named after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ class FuzzInputTest : public ::testing::TestWithParam<FuzzInput> {
 TEST_P(FuzzInputTest, ReadsSoundAndGoesRoundThroughTheReplay) {
     const std::string bytes = ReadBytes(GetParam().file);
     EXPECT_EQ(exchange_checks::CheckRead(bytes, dir_.path()), "");
+    EXPECT_EQ(exchange_checks::CheckNamesRead(bytes, dir_.path()), "");
     EXPECT_EQ(exchange_checks::CheckRoundTrip(bytes, dir_.path()), "");
 }
 

@@ -206,6 +206,26 @@ inline std::string DrawingState(TJGdata& d) {
     return s.text();
 }
 
+// What a names-only reading (OpenTempFileNames) of a file must leave, from the full reading of
+// it: a fresh drawing with the full reading's layer tables, CurLGrp, CurLay and MojiCode, and its
+// layer selection in the send state.
+inline std::string NamesOnlyState(TJGdata& full) {
+    using A = TJGdataTestAccess;
+    TJGdata d;
+    d.MojiCode = full.MojiCode;
+    d.CurLGrp = full.CurLGrp;
+    d.CurLay = full.CurLay;
+    d.LGrpStat = full.LGrpStat;
+    d.LGrpName = full.LGrpName;
+    d.LayStat = full.LayStat;
+    d.LayName = full.LayName;
+    A::w_FlgLGrp(d) = A::w_FlgLGrp(full);
+    A::w_FlgLay(d) = A::w_FlgLay(full);
+    A::w_LGrp(d) = A::w_LGrp(full);
+    A::w_Lay(d) = A::w_Lay(full);
+    return DrawingState(d);
+}
+
 // The first line where two state texts differ, with its number; empty when they are equal.
 inline std::string FirstDifference(const std::string& a, const std::string& b) {
     if (a == b) return {};
@@ -220,6 +240,15 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
         return s.substr(start, s.find('\n', start) - start);
     };
     return "state line " + std::to_string(line) + ": " + lineOf(a) + " | reference: " + lineOf(b);
+}
+
+// Reads the file in full and names only: where the names-only reading leaves another drawing or
+// answer than NamesOnlyState asks; empty when it leaves that one.
+inline std::string NamesReadDifference(const std::u16string& fn) {
+    TJGdata full, names;
+    const bool fullRead = full.OpenTempFile(fn);
+    if (names.OpenTempFileNames(fn) != fullRead) return "the answers differ";
+    return FirstDifference(DrawingState(names), NamesOnlyState(full));
 }
 
 }  // namespace reader_oracle

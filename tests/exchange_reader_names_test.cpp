@@ -1,0 +1,152 @@
+// The names-only reading (OpenTempFileNames) passes over every line that cannot be a layer line
+// and leaves what the full reading leaves of the layer tables, the host's layer group and layer
+// and the encoding, and nothing else: on the tricky lines, random lines, the test drawings and
+// generated drawings, in every encoding, in blocks of every size, and when reading fails.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "lumo/Exchange.h"
+#include "lumo/Platform.h"
+#include "platform/Seams.h"
+#include "support/DrawingGenerator.h"
+#include "support/PinnedCodePage.h"
+#include "support/ReaderInputs.h"
+#include "support/ReaderOracle.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
+#include "support/Utf16Bytes.h"
+
+namespace {
+
+// A file's bytes as the reader meets them: the lines in code page 932, UTF-8 bytes or UTF-16.
+struct FileForm {
+    const char* name;
+    int codePage;  // the ANSI code page pinned while reading
+    std::string (*bytes)(const std::u16string& text);
+};
+
+std::string Cp932(const std::u16string& text) {
+    PinnedCodePage pinned(932);
+    return platform::EncodeAnsi(text);
+}
+
+constexpr FileForm kForms[] = {
+    {"code page 932", 932, Cp932},
+    {"UTF-8 with byte-order mark", 932,
+     [](const std::u16string& t) { return "\xEF\xBB\xBF" + platform::EncodeUtf8(t); }},
+    {"UTF-8 as the ANSI code page", 65001,
+     [](const std::u16string& t) { return platform::EncodeUtf8(t); }},
+    {"UTF-16 LE", 932, [](const std::u16string& t) { return "\xFF\xFE" + Utf16Bytes(t, false); }},
+    {"UTF-16 BE", 932, [](const std::u16string& t) { return "\xFE\xFF" + Utf16Bytes(t, true); }},
+};
+
+// Byte inputs as they stand, with the UTF-8 mark before them, and decoded from code page 932 into
+// UTF-16 of both byte orders.
+struct ByteForm {
+    const char* name;
+    int codePage;
+    std::string (*bytes)(const std::string& lines);
+};
+
+std::u16string FromCp932(const std::string& lines) {
+    PinnedCodePage pinned(932);
+    return platform::DecodeAnsi(lines);
+}
+
+constexpr ByteForm kByteForms[] = {
+    {"code page 932", 932, [](const std::string& b) { return b; }},
+    {"UTF-8 byte-order mark", 932, [](const std::string& b) { return "\xEF\xBB\xBF" + b; }},
+    {"UTF-8 as the ANSI code page", 65001, [](const std::string& b) { return b; }},
+    {"UTF-16 LE", 932,
+     [](const std::string& b) { return "\xFF\xFE" + Utf16Bytes(FromCp932(b), false); }},
+    {"UTF-16 BE", 932,
+     [](const std::string& b) { return "\xFE\xFF" + Utf16Bytes(FromCp932(b), true); }},
+};
+
+class ReaderNamesTest : public ::testing::Test {
+  protected:
+    ~ReaderNamesTest() override { platform::testing::SetReadBlockBytes(0); }
+
+    void ExpectNamesAlike(std::string_view bytes, int codePage, const std::string& what) {
+        SCOPED_TRACE(what);
+        PinnedCodePage pinned(codePage);
+        EXPECT_EQ(reader_oracle::NamesReadDifference(dir.write("JWC_TEMP.TXT", bytes)), "");
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ReaderNamesTest, TrickyAndRandomLinesGiveTheFullReadingsNames) {
+    std::mt19937 random(5);
+    const std::string tricky = reader_inputs::TrickyLines();
+    for (const ByteForm& form : kByteForms) {
+        for (const std::size_t block : {0u, 1u, 7u, 64u}) {
+            platform::testing::SetReadBlockBytes(block);
+            ExpectNamesAlike(form.bytes(tricky), form.codePage, form.name);
+            ExpectNamesAlike(form.bytes(tricky + "lgn\x82 x"), form.codePage, form.name);
+        }
+        for (int round = 0; round < 20; ++round) {
+            platform::testing::SetReadBlockBytes(1 + random() % 300);
+            ExpectNamesAlike(form.bytes(reader_inputs::RandomLines(random, 2000 + random() % 8000)),
+                             form.codePage, form.name);
+        }
+    }
+}
+
+TEST_F(ReaderNamesTest, DrawingsGiveTheFullReadingsNames) {
+    for (const char* file : {"reader_cp932.txt", "reader_utf16be.txt",
+                             "roundtrip_drawing_cp932.txt", "roundtrip_drawing_utf8.txt"}) {
+        ExpectNamesAlike(ReadTestData(file), 932, file);
+    }
+    for (const FileForm& form : kForms) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            const std::u16string text =
+                drawing_generator::GenerateDrawing({.entities = 3000,
+                                                    .seed = seed,
+                                                    .textHeavy = seed % 2 == 0,
+                                                    .roundTrip = seed > 2});
+            ExpectNamesAlike(form.bytes(text), form.codePage, form.name);
+        }
+    }
+}
+
+// The names of a drawing are read however far into it they stand, entities between them.
+TEST_F(ReaderNamesTest, NamesAmongEntitiesAreRead) {
+    const std::u16string file =
+        dir.write("JWC_TEMP.TXT",
+                  "\xEF\xBB\xBF"
+                  "0 0 1 1\r\nlg2\r\nch 0 0 1 0 \"lg3\r\nly4 7\r\npl\r\n"
+                  "lyn\xE5\xA3\x81 \xE4\xB8\x8B\xE5\x9C\xB0\r\nci 0 0 5\r\nlgnA  B\r\n");
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFileNames(file));
+    EXPECT_TRUE(d.MojiCode);
+    EXPECT_EQ(d.LayName[2 * 16 + 4], u"壁 下地");
+    EXPECT_EQ(d.LGrpName[2], u"A B");
+    EXPECT_EQ(d.LayStat[2 * 16 + 4], 7);
+    EXPECT_EQ(d.CurLGrp, 2);
+    EXPECT_EQ(d.CurLay, 4);
+    EXPECT_EQ(d.EntN, 0);
+}
+
+TEST_F(ReaderNamesTest, FailingReadsGiveWhatTheFullReadingGives) {
+    PinnedCodePage pinned(932);
+    std::string lines = "lg1 5\r\nlgnA\r\n";
+    for (int k = 0; k < 100; ++k)
+        lines += "0 0 1 1\r\n";
+    for (const ByteForm& form : kByteForms) {
+        SCOPED_TRACE(form.name);
+        const std::u16string file = dir.write("JWC_TEMP.TXT", form.bytes(lines));
+        platform::testing::SetReadBlockBytes(64);
+        platform::testing::FailReadsAfter(500);
+        EXPECT_EQ(reader_oracle::NamesReadDifference(file), "");
+        platform::testing::FailReadsAfter(-1);
+    }
+    TJGdata d;
+    EXPECT_FALSE(d.OpenTempFileNames(dir.file("missing.txt")));
+    EXPECT_FALSE(d.OpenTempFileNames(u""));
+}
+
+}  // namespace
