@@ -20,10 +20,9 @@ std::string FillVisitor::PointerOf(std::string_view name) const {
 
 const FlatValue& FillVisitor::Get(std::string_view name, FlatValue::Type type,
                                   const char* expected) {
-    const std::string key = Key(name);
-    const FlatValue* v = from_.Find(key);
-    if (!v) throw InputError(from_.PointerOf(key), "missing (" + std::string(expected) + ")");
-    if (v->type != type) throw InputError(from_.PointerOf(key), std::string("not ") + expected);
+    const FlatValue* v = name.empty() ? from_.Find(Key(name)) : from_.Find(prefix_, name);
+    if (!v) throw InputError(PointerOf(name), "missing (" + std::string(expected) + ")");
+    if (v->type != type) throw InputError(PointerOf(name), std::string("not ") + expected);
     return *v;
 }
 

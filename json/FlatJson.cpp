@@ -8,9 +8,15 @@
 namespace lumojson {
 
 const FlatValue* FlatObject::Find(std::string_view key) {
+    return Find(key, {});
+}
+
+const FlatValue* FlatObject::Find(std::string_view prefix, std::string_view name) {
+    const std::size_t size = prefix.size() + name.size();
     for (std::size_t n = 0; n < count_; ++n) {
         const std::size_t i = (cursor_ + n) % count_;
-        if (values_[i].key == key) {
+        const std::string_view key = values_[i].key;
+        if (key.size() == size && key.starts_with(prefix) && key.ends_with(name)) {
             cursor_ = i + 1;
             values_[i].used = true;
             return &values_[i];
@@ -52,6 +58,10 @@ namespace {
 
 // A pointer segment: "~" and "/" escaped.
 void AppendSegment(std::string& path, std::string_view name) {
+    if (name.find_first_of("~/") == std::string_view::npos) {
+        path += name;
+        return;
+    }
     for (const char c : name) {
         if (c == '~')
             path += "~0";

@@ -34,6 +34,8 @@ class FlatObject {
 
     // The value under key (marked used), nullptr when there is none.
     const FlatValue* Find(std::string_view key);
+    // The same for the key prefix + name, without building it.
+    const FlatValue* Find(std::string_view prefix, std::string_view name);
     // The first value no Find asked for, nullptr when every one was.
     const FlatValue* FirstUnused() const;
     // The pointer of a value under key.

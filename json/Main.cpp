@@ -5,6 +5,7 @@
 // FILE defaults to JWC_TEMP.TXT beside the executable; OUT and IN.json to the standard streams.
 // Exit codes: 0 done, 1 bad input (the place on stderr), 2 a file that could not be read or
 // replaced, others for a wrong command line.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -64,24 +65,30 @@ int Read(const std::string& file, const std::string& out, std::optional<int> cod
     return o ? 0 : Fail(kFileFailed, "cannot write " + out);
 }
 
+// The whole input in one block: a file is read at its size, the standard input as it comes.
 std::optional<std::string> WholeInput(const std::string& in) {
-    std::ostringstream text;
     if (in.empty()) {
+        std::ostringstream text;
         text << std::cin.rdbuf();
-        return std::cin.bad() ? std::nullopt : std::optional(text.str());
+        return std::cin.bad() ? std::nullopt : std::optional(std::move(text).str());
     }
-    std::ifstream f(std::filesystem::path(platform::DecodeUtf8(in)), std::ios::binary);
-    if (!f) return std::nullopt;
-    text << f.rdbuf();
-    return f.bad() ? std::nullopt : std::optional(text.str());
+    const std::filesystem::path path(platform::DecodeUtf8(in));
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream f(path, std::ios::binary);
+    if (error || !f) return std::nullopt;
+    std::string text(size, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(f.gcount()) != size) return std::nullopt;
+    return text;
 }
 
 int Write(const std::string& in, const std::string& to) {
-    const std::optional<std::string> json = WholeInput(in);
+    std::optional<std::string> json = WholeInput(in);
     if (!json) return Fail(kFileFailed, "cannot read " + (in.empty() ? "the standard input" : in));
     const std::u16string target = PathOr(to, DefaultExchangeFile());
     try {
-        if (!lumojson::WriteAnswer(*json, target, std::cerr))
+        if (!lumojson::WriteAnswer(std::move(*json), target, std::cerr))
             return Fail(kFileFailed, "cannot replace " + platform::EncodeUtf8(target));
     } catch (const lumojson::InputError& e) {
         return Fail(kBadInput, (in.empty() ? "stdin" : in) + ": " + e.what());

@@ -57,8 +57,7 @@ class WriteVisitor {
 void WriteEncoding(JsonWriter& w, const FileEncoding& e) {
     w.Key("encoding");
     w.StartObject();
-    w.Key("name");
-    w.Text(e.name);
+    w.Field("name", e.name);
     w.Field("codePage", e.codePage);
     w.EndObject();
 }
@@ -87,8 +86,7 @@ void WriteEntities(WriteVisitor& v, JsonWriter& w, TJGdata& d) {
         if (!d.EntAttr(e)) continue;  // an order entry that names no record
         WithKindArray(d, e.yn, [&](auto& records, int) {
             w.StartObject();
-            w.Key("kind");
-            w.Text(kKindNames[e.yn]);
+            w.Field("kind", kKindNames[e.yn]);
             VisitFields(v, records[e.no]);
             w.EndObject();
         });

@@ -82,7 +82,7 @@ void SendChangedNames(TJGdata& d, const Names& before) {
 
 }  // namespace
 
-bool WriteAnswer(std::string_view json, const std::u16string& target, std::ostream& notes) {
+bool WriteAnswer(std::string json, const std::u16string& target, std::ostream& notes) {
     TJGdata d;
     StoreCounts counts;
     std::vector<FlatObject> commands;
@@ -93,6 +93,7 @@ bool WriteAnswer(std::string_view json, const std::u16string& target, std::ostre
         else
             commands.push_back(o);
     });
+    std::string().swap(json);
     FillVisitor v(top);
     const FileEncoding encoding = ReadDrawing(v, d);
 

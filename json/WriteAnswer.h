@@ -11,7 +11,8 @@ namespace lumojson {
 // layer groups and layers whose names differ from those of the drawing in target, appends the
 // document's further commands, and replaces target with the answer in one step. What the answer
 // cannot carry is said on notes. Throws InputError for bad input, before target is touched;
-// false when target could not be replaced (it then stays as it was).
-bool WriteAnswer(std::string_view json, const std::u16string& target, std::ostream& notes);
+// false when target could not be replaced (it then stays as it was). The text is released once
+// it is read, before the answer grows.
+bool WriteAnswer(std::string json, const std::u16string& target, std::ostream& notes);
 
 }  // namespace lumojson
