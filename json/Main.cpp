@@ -100,6 +100,8 @@ int Run(std::vector<std::string> args) {
     CLI::App app{"The drawing of an exchange file as JSON, and JSON back to the host."};
     app.name("lumo-json");
     app.require_subcommand(1);
+    // Paths, not options: a Unix path under Wine starts with "/" too.
+    app.allow_windows_style_options(false);
     std::string file, out, in, to;
     std::optional<int> codePage;
     CLI::App* read = app.add_subcommand("read", "Writes the drawing as JSON");
