@@ -8,48 +8,36 @@
 
 namespace lumojson {
 
-std::string FillVisitor::Key(std::string_view name) const {
-    if (name.empty())
-        return prefix_.empty() ? std::string() : prefix_.substr(0, prefix_.size() - 1);
-    return prefix_ + std::string(name);
-}
-
 std::string FillVisitor::PointerOf(std::string_view name) const {
-    return from_.PointerOf(Key(name));
+    return name.empty() ? from_.PointerOf(current_) : from_.PointerOf(current_, name);
 }
 
-const FlatValue& FillVisitor::Get(std::string_view name, FlatValue::Type type,
-                                  const char* expected) {
-    const FlatValue* v = name.empty() ? from_.Find(Key(name)) : from_.Find(prefix_, name);
-    if (!v) throw InputError(PointerOf(name), "missing (" + std::string(expected) + ")");
-    if (v->type != type) throw InputError(PointerOf(name), std::string("not ") + expected);
-    return *v;
+int FillVisitor::Get(std::string_view name, JsonType type, const char* expected) {
+    const int v = name.empty() ? current_ : from_.Find(current_, name);
+    if (v < 0) throw InputError(PointerOf(name), "missing (" + std::string(expected) + ")");
+    if (from_.Type(v) != type) throw InputError(from_.PointerOf(v), std::string("not ") + expected);
+    return v;
 }
 
-std::size_t FillVisitor::Push(std::string_view name) {
-    const std::size_t before = prefix_.size();
-    if (!name.empty()) (prefix_ += name) += '/';
-    return before;
-}
-
-void FillVisitor::RequireLength(int n) {
-    if (n > 0 && !from_.Find(Key(std::to_string(n - 1))))
-        throw InputError(PointerOf(""), "needs " + std::to_string(n) + " elements");
-    if (from_.Find(Key(std::to_string(n))))
-        throw InputError(PointerOf(""), "has more than " + std::to_string(n) + " elements");
+void FillVisitor::RequireLength(int array, int n) {
+    if (n > 0 && from_.FindElement(array, n - 1) < 0)
+        throw InputError(from_.PointerOf(array), "needs " + std::to_string(n) + " elements");
+    if (from_.FindElement(array, n) >= 0)
+        throw InputError(from_.PointerOf(array),
+                         "has more than " + std::to_string(n) + " elements");
 }
 
 int FillVisitor::ArrayLength(std::string_view name) {
-    Get(name, FlatValue::Type::Array, "an array");
-    const std::string element = Key(name) + '/';
+    const int array = Get(name, JsonType::Array, "an array");
     int n = 0;
-    while (from_.Find(element + std::to_string(n)))
+    while (from_.FindElement(array, n) >= 0)
         ++n;
     return n;
 }
 
-bool FillVisitor::Has(std::string_view name) {
-    return from_.Find(Key(name)) != nullptr;
+void FillVisitor::RequireUnitsOnly(std::string_view name) {
+    const int element = from_.FirstChild(Get(name, JsonType::Array, "an array"));
+    if (element >= 0) throw InputError(from_.PointerOf(element), "not an object");
 }
 
 void FillVisitor::Int(std::string_view name, int& value) {
@@ -57,41 +45,45 @@ void FillVisitor::Int(std::string_view name, int& value) {
 }
 
 void FillVisitor::Int(std::string_view name, int& value, int min, int max) {
-    const std::string& text = Get(name, FlatValue::Type::Number, "a number").text;
+    const int v = Get(name, JsonType::Number, "a number");
+    const std::string_view text = from_.Text(v);
     long long n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec == std::errc() && end != text.data() + text.size())
-        throw InputError(PointerOf(name), text + " is not a whole number");
+        throw InputError(from_.PointerOf(v), std::string(text) + " is not a whole number");
     if (ec != std::errc() || n < min || n > max)
-        throw InputError(PointerOf(name), text + " is outside " + std::to_string(min) + " to " +
-                                              std::to_string(max));
+        throw InputError(from_.PointerOf(v), std::string(text) + " is outside " +
+                                                 std::to_string(min) + " to " +
+                                                 std::to_string(max));
     value = static_cast<int>(n);
 }
 
 void FillVisitor::Num(std::string_view name, double& value) {
-    const std::string& text = Get(name, FlatValue::Type::Number, "a number").text;
+    const int v = Get(name, JsonType::Number, "a number");
+    const std::string_view text = from_.Text(v);
     double x = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
     if (ec != std::errc() || !std::isfinite(x))
-        throw InputError(PointerOf(name), text + " is outside the range of a double");
+        throw InputError(from_.PointerOf(v),
+                         std::string(text) + " is outside the range of a double");
     value = x;
 }
 
 void FillVisitor::Bool(std::string_view name, bool& value) {
-    value = Get(name, FlatValue::Type::Bool, "true or false").flag;
+    value = from_.Flag(Get(name, JsonType::Bool, "true or false"));
 }
 
 void FillVisitor::Text(std::string_view name, std::u16string& value) {
-    value = platform::DecodeUtf8(Get(name, FlatValue::Type::String, "a string").text);
+    value = platform::DecodeUtf8(from_.Text(Get(name, JsonType::String, "a string")));
 }
 
 std::string FillVisitor::Word(std::string_view name) {
-    return Get(name, FlatValue::Type::String, "a string").text;
+    return std::string(from_.Text(Get(name, JsonType::String, "a string")));
 }
 
 void FillVisitor::RequireAllUsed() const {
-    if (const FlatValue* v = from_.FirstUnused())
-        throw InputError(from_.PointerOf(v->key), "not a field of the document here");
+    if (const int v = from_.FirstUnused(); v >= 0)
+        throw InputError(from_.PointerOf(v), "not a field of the document here");
 }
 
 }  // namespace lumojson

@@ -1,6 +1,6 @@
 // Fills fields from a flat object (FlatJson.h) through the descriptions of EntityFields.h and
 // DrawingFields.h; a missing field, a wrong type or a number out of range throws InputError
-// with the field's JSON pointer.
+// with the field's JSON pointer. Inside an array, an empty name is the element itself.
 #pragma once
 
 #include <string>
@@ -24,43 +24,43 @@ class FillVisitor {
 
     template <class F>
     void Object(std::string_view name, F&& fields) {
-        Get(name, FlatValue::Type::Object, "an object");
-        const std::size_t before = Push(name);
+        const int object = Get(name, JsonType::Object, "an object");
+        const int outer = current_;
+        current_ = object;
         fields();
-        prefix_.resize(before);
+        current_ = outer;
     }
     template <class F>
     void Array(std::string_view name, int n, F&& element) {
-        Get(name, FlatValue::Type::Array, "an array");
-        const std::size_t before = Push(name);
-        RequireLength(n);
+        const int array = Get(name, JsonType::Array, "an array");
+        RequireLength(array, n);
+        const int outer = current_;
         for (int i = 0; i < n; ++i) {
-            const std::size_t inner = Push(std::to_string(i));
+            current_ = from_.FindElement(array, i);
             element(i);
-            prefix_.resize(inner);
         }
-        prefix_.resize(before);
+        current_ = outer;
     }
-
     // The number of elements of the array under name (which must be one).
     int ArrayLength(std::string_view name);
-    // True when the document has a value under name (which then counts as used).
-    bool Has(std::string_view name);
+    // Requires the array under name to hold nothing but the units handed over while parsing:
+    // any other element is no object.
+    void RequireUnitsOnly(std::string_view name);
+    // True when the current object has a member name (which then counts as used).
+    bool Has(std::string_view name) { return from_.Find(current_, name) >= 0; }
 
     // Throws for the first value that no field took.
     void RequireAllUsed() const;
-    // The pointer of a field at the current place.
+    // The pointer of a member of the current object.
     std::string PointerOf(std::string_view name) const;
-    FlatObject& From() { return from_; }
 
   private:
-    std::string Key(std::string_view name) const;
-    const FlatValue& Get(std::string_view name, FlatValue::Type type, const char* expected);
-    std::size_t Push(std::string_view name);
-    void RequireLength(int n);
+    // The value under name, of the type, or InputError.
+    int Get(std::string_view name, JsonType type, const char* expected);
+    void RequireLength(int array, int n);
 
     FlatObject& from_;
-    std::string prefix_;  // the path of the object being filled, "" or ending in "/"
+    int current_ = 0;  // the object being filled, or the array element
 };
 
 }  // namespace lumojson

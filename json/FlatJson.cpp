@@ -7,62 +7,58 @@
 
 namespace lumojson {
 
-const FlatValue* FlatObject::Find(std::string_view key) {
-    return Find(key, {});
-}
-
-const FlatValue* FlatObject::Find(std::string_view prefix, std::string_view name) {
-    const std::size_t size = prefix.size() + name.size();
+int FlatObject::Find(int parent, std::string_view name) {
     for (std::size_t n = 0; n < count_; ++n) {
         const std::size_t i = (cursor_ + n) % count_;
-        const std::string_view key = values_[i].key;
-        if (key.size() == size && key.starts_with(prefix) && key.ends_with(name)) {
+        Value& v = values_[i];
+        if (v.parent == parent && v.index < 0 && Span(v.keyAt, v.keyLen) == name) {
             cursor_ = i + 1;
-            values_[i].used = true;
-            return &values_[i];
+            v.used = true;
+            return static_cast<int>(i);
         }
     }
-    return nullptr;
+    return -1;
 }
 
-const FlatValue* FlatObject::FirstUnused() const {
+int FlatObject::FindElement(int parent, int element) {
+    for (std::size_t n = 0; n < count_; ++n) {
+        const std::size_t i = (cursor_ + n) % count_;
+        Value& v = values_[i];
+        if (v.parent == parent && v.index == element) {
+            cursor_ = i + 1;
+            v.used = true;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int FlatObject::FirstChild(int parent) const {
     for (std::size_t i = 0; i < count_; ++i)
-        if (!values_[i].used) return &values_[i];
-    return nullptr;
+        if (values_[i].parent == parent) return static_cast<int>(i);
+    return -1;
 }
 
-std::string FlatObject::PointerOf(std::string_view key) const {
-    std::string p = pointer;
-    if (!key.empty()) (p += '/') += key;
-    return p.empty() ? "/" : p;
+int FlatObject::FirstUnused() const {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (!values_[i].used) return static_cast<int>(i);
+    return -1;
 }
 
-void FlatObject::Clear(std::string newPointer) {
-    pointer = std::move(newPointer);
-    count_ = 0;
-    cursor_ = 0;
-}
-
-FlatValue& FlatObject::Add(FlatValue::Type type, std::string_view key) {
-    if (count_ == values_.size()) values_.emplace_back();
-    FlatValue& v = values_[count_++];
-    v.type = type;
-    v.key.assign(key);
-    v.text.clear();
-    v.flag = false;
-    v.used = false;
-    return v;
-}
-
-namespace {
-
-// A pointer segment: "~" and "/" escaped.
-void AppendSegment(std::string& path, std::string_view name) {
-    if (name.find_first_of("~/") == std::string_view::npos) {
-        path += name;
+// "/" and the value's segment, "~" and "/" escaped, after its parent's segments.
+void FlatObject::AppendSegment(std::string& path, int value) const {
+    const Value& v = values_[value];
+    if (v.parent < 0) {
+        path += pointer_;
         return;
     }
-    for (const char c : name) {
+    AppendSegment(path, v.parent);
+    path += '/';
+    if (v.index >= 0) {
+        path += std::to_string(v.index);
+        return;
+    }
+    for (const char c : Span(v.keyAt, v.keyLen)) {
         if (c == '~')
             path += "~0";
         else if (c == '/')
@@ -72,8 +68,51 @@ void AppendSegment(std::string& path, std::string_view name) {
     }
 }
 
-// The SAX handler: keeps the path of the value at hand and routes each value to the document
-// or to the unit being read.
+std::string FlatObject::PointerOf(int value) const {
+    std::string path;
+    AppendSegment(path, value);
+    return path.empty() ? "/" : path;
+}
+
+std::string FlatObject::PointerOf(int parent, std::string_view name) const {
+    std::string path;
+    AppendSegment(path, parent);
+    return path + "/" + std::string(name);
+}
+
+void FlatObject::Clear(std::string pointer) {
+    pointer_ = std::move(pointer);
+    count_ = 0;
+    cursor_ = 0;
+    arena_.clear();
+}
+
+std::uint32_t FlatObject::Keep(std::string_view bytes) {
+    const auto at = static_cast<std::uint32_t>(arena_.size());
+    arena_ += bytes;
+    return at;
+}
+
+int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
+                    std::string_view text) {
+    if (count_ == values_.size()) values_.emplace_back();
+    Value& v = values_[count_];
+    v.type = type;
+    v.parent = parent;
+    v.index = index;
+    v.keyAt = Keep(key);
+    v.keyLen = static_cast<std::uint32_t>(key.size());
+    v.textAt = Keep(text);
+    v.textLen = static_cast<std::uint32_t>(text.size());
+    v.flag = false;
+    v.used = parent < 0;  // the object itself is what its reader takes
+    return static_cast<int>(count_++);
+}
+
+namespace {
+
+// The SAX handler: knows the container of the value at hand and routes each value to the
+// document or to the unit being read.
 class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatHandler> {
   public:
     FlatHandler(const std::vector<std::string>& units, FlatObject& top,
@@ -83,101 +122,76 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
     }
 
     bool Null() {
-        Value(FlatValue::Type::Null);
+        Value(JsonType::Null, {});
         return true;
     }
     bool Bool(bool b) {
-        Value(FlatValue::Type::Bool).flag = b;
+        Target().SetFlag(Value(JsonType::Bool, {}), b);
         return true;
     }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        Value(FlatValue::Type::Number).text.assign(s, n);
+        Value(JsonType::Number, {s, n});
         return true;
     }
     bool String(const char* s, rapidjson::SizeType n, bool) {
-        Value(FlatValue::Type::String).text.assign(s, n);
+        Value(JsonType::String, {s, n});
         return true;
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         key_.assign(s, n);
         return true;
     }
-    bool StartObject() { return Open(FlatValue::Type::Object); }
-    bool StartArray() { return Open(FlatValue::Type::Array); }
+    bool StartObject() { return Open(JsonType::Object); }
+    bool StartArray() { return Open(JsonType::Array); }
     bool EndObject(rapidjson::SizeType) { return Close(); }
     bool EndArray(rapidjson::SizeType) { return Close(); }
 
   private:
     struct Frame {
+        int container;  // the container's index in its flat object
         bool array;
-        int next;                // the next element's index in an array
-        std::size_t pathLength;  // the path's length before this container's own segment
-        bool unitRoot;           // the container is a unit: its end hands the unit over
+        int next;       // the next element's index in an array
+        bool unitRoot;  // the container is a unit: its end hands the unit over
     };
 
     FlatObject& Target() { return inUnit_ ? unit_ : top_; }
 
-    // The segment of the value that starts now.
-    std::string_view Segment() {
-        if (frames_.empty()) return {};
+    int Value(JsonType type, std::string_view text) {
+        if (frames_.empty()) return top_.Add(type, -1, -1, {}, text);
         Frame& f = frames_.back();
-        if (f.array) {
-            segment_ = std::to_string(f.next++);
-        } else {
-            segment_.clear();
-            AppendSegment(segment_, key_);
-        }
-        return segment_;
+        const int index = f.array ? f.next++ : -1;
+        return Target().Add(type, f.container, index, f.array ? std::string_view() : key_, text);
     }
 
-    // The path of the value that starts now, appended to path_; answers the old length.
-    std::size_t Enter() {
-        const std::size_t before = path_.size();
-        if (frames_.empty()) return before;  // the document itself
-        const std::string_view s = Segment();
-        if (!path_.empty()) path_ += '/';
-        path_ += s;
-        return before;
-    }
-
-    FlatValue& Value(FlatValue::Type type) {
-        const std::size_t before = Enter();
-        FlatValue& v = Target().Add(type, path_);
-        path_.resize(before);
-        return v;
-    }
-
-    // A unit starts at an object in a top-level array named as a unit.
-    bool StartsUnit(FlatValue::Type type) const {
-        if (inUnit_ || type != FlatValue::Type::Object || frames_.size() != 2) return false;
-        return frames_[1].array &&
+    // A unit is an object element of a top-level array named as a unit.
+    bool StartsUnit(JsonType type) const {
+        return !inUnit_ && type == JsonType::Object && frames_.size() == 2 && frames_[1].array &&
                std::find(units_.begin(), units_.end(), unitArray_) != units_.end();
     }
 
-    bool Open(FlatValue::Type type) {
+    bool Open(JsonType type) {
         if (frames_.size() == 1 && !frames_[0].array) unitArray_ = key_;
-        const std::size_t before = Enter();
         const bool unit = StartsUnit(type);
+        int container = 0;
         if (unit) {
-            unit_.Clear("/" + path_);
+            const int index = frames_.back().next++;
+            unit_.Clear("/" + unitArray_ + "/" + std::to_string(index));
             inUnit_ = true;
-            path_.clear();
+            container = unit_.Add(type, -1, -1, {}, {});
         } else {
-            Target().Add(type, path_);
+            container = Value(type, {});
         }
-        frames_.push_back({type == FlatValue::Type::Array, 0, before, unit});
+        frames_.push_back({container, type == JsonType::Array, 0, unit});
         return true;
     }
 
     bool Close() {
-        const Frame f = frames_.back();
+        const bool unit = frames_.back().unitRoot;
         frames_.pop_back();
-        if (f.unitRoot) {
+        if (unit) {
             inUnit_ = false;
             onUnit_(unitArray_, unit_);
-            path_.assign(unit_.pointer, 1);
         }
-        path_.resize(f.pathLength);
         return true;
     }
 
@@ -188,9 +202,7 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
     bool inUnit_ = false;
     std::string unitArray_;
     std::vector<Frame> frames_;
-    std::string path_;
     std::string key_;
-    std::string segment_;
 };
 
 // Line and column (from 1) of a byte offset, counting characters, not bytes.

@@ -1,9 +1,11 @@
-// Reads a JSON document as flat lists of values, each under its path, so that the document's
-// fields are looked up by name and every value is accounted for. The elements of the top-level
-// arrays named as units (the entities, the commands) are handed over one at a time as they end,
-// so that a document of a million entities never stands in memory as a tree.
+// Reads a JSON document as flat lists of values, each with its parent container, so that the
+// document's fields are looked up by name and every value is accounted for. The elements of the
+// top-level arrays named as units (the entities, the commands) are handed over one at a time as
+// they end, so that a document of a million entities never stands in memory as a tree, and the
+// lists are reused from unit to unit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -18,35 +20,54 @@ struct InputError : std::runtime_error {
         : std::runtime_error(place + ": " + what) {}
 };
 
-struct FlatValue {
-    enum class Type { Null, Bool, Number, String, Object, Array };
-    Type type = Type::Null;
-    std::string key;   // the path below the object's own place, segments escaped as in a pointer
-    std::string text;  // a number's text as written, or a string in UTF-8
-    bool flag = false;
-    bool used = false;
-};
+enum class JsonType { Null, Bool, Number, String, Object, Array };
 
-// One object's values (nested ones included) in document order; containers are values too.
+// One object's values (nested ones included) in document order; containers are values too, the
+// object itself the first (index 0, no parent).
 class FlatObject {
   public:
-    std::string pointer;  // the JSON pointer of the object itself, "" for the document
+    // The index of the member name of the container parent (marked used), -1 when there is none.
+    int Find(int parent, std::string_view name);
+    // The index of element i of the array parent (marked used), -1 when there is none.
+    int FindElement(int parent, int i);
+    // The index of the first value inside parent, -1 when it is empty.
+    int FirstChild(int parent) const;
+    JsonType Type(int value) const { return values_[value].type; }
+    // A number's text as written, or a string in UTF-8.
+    std::string_view Text(int value) const {
+        return Span(values_[value].textAt, values_[value].textLen);
+    }
+    bool Flag(int value) const { return values_[value].flag; }
+    // The first value no Find asked for, -1 when every one was.
+    int FirstUnused() const;
+    // The JSON pointer of a value, and of a member name of parent that may be missing.
+    std::string PointerOf(int value) const;
+    std::string PointerOf(int parent, std::string_view name) const;
 
-    // The value under key (marked used), nullptr when there is none.
-    const FlatValue* Find(std::string_view key);
-    // The same for the key prefix + name, without building it.
-    const FlatValue* Find(std::string_view prefix, std::string_view name);
-    // The first value no Find asked for, nullptr when every one was.
-    const FlatValue* FirstUnused() const;
-    // The pointer of a value under key.
-    std::string PointerOf(std::string_view key) const;
-
-    void Clear(std::string newPointer);
-    FlatValue& Add(FlatValue::Type type, std::string_view key);
+    // Filling: Clear starts the object at the given pointer; Add answers the new value's index.
+    void Clear(std::string pointer);
+    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text);
+    void SetFlag(int value, bool flag) { values_[value].flag = flag; }
 
   private:
-    std::vector<FlatValue> values_;
+    struct Value {
+        JsonType type;
+        int parent;  // -1 for the object itself
+        int index;   // the element's index in an array parent, -1 for a member
+        std::uint32_t keyAt, keyLen, textAt, textLen;  // in arena_
+        bool flag;
+        bool used;
+    };
+    std::string_view Span(std::uint32_t at, std::uint32_t len) const {
+        return std::string_view(arena_).substr(at, len);
+    }
+    std::uint32_t Keep(std::string_view bytes);
+    void AppendSegment(std::string& path, int value) const;
+
+    std::string pointer_;  // the pointer of the object itself, "" for the document
+    std::vector<Value> values_;
     std::size_t count_ = 0;
+    std::string arena_;       // the keys and texts, one after another
     std::size_t cursor_ = 0;  // where the next Find starts: fields are mostly asked in order
 };
 

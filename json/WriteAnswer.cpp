@@ -63,8 +63,8 @@ FileEncoding ReadDrawing(FillVisitor& v, TJGdata& d) {
             throw InputError(v.PointerOf("encoding/name"), "unknown encoding \"" + e.name + "\"");
         VisitDrawing(v, d);
         ReadIndexPoints(v, d);
-        v.ArrayLength("entities");
-        if (v.Has("commands")) v.ArrayLength("commands");
+        v.RequireUnitsOnly("entities");
+        if (v.Has("commands")) v.RequireUnitsOnly("commands");
     });
     v.RequireAllUsed();
     return e;

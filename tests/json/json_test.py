@@ -162,6 +162,8 @@ def test_bad_input():
          "/commands/0/x"),
         ("fifteen layer groups", mutated(base, lambda d: d["layerGroups"].pop()), "/layerGroups"),
         ("no entities", mutated(base, lambda d: d.pop("entities")), "/entities"),
+        ("an entity that is no object",
+         mutated(base, lambda d: d["entities"].insert(1, 7)), "/entities/1"),
         ("unknown encoding",
          mutated(base, lambda d: d["encoding"].__setitem__("name", "EBCDIC")), "/encoding/name"),
         ("a document that is an array", b"[]", "/"),
