@@ -1,5 +1,7 @@
 // The command buffer, the send state's reset, layer selection and the writer of the exchange file.
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,6 +9,7 @@
 
 #include "exchange/CommandBuffer.h"
 #include "exchange/CommandText.h"
+#include "exchange/EntityRules.h"
 #include "exchange/Growth.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
@@ -15,9 +18,67 @@
 
 namespace {
 
-// An entry that ends like a text header is joined with the entry after it into one line.
+// A number as the commands write it: digits, sign, point and exponent, or "NAN", "INF", "-INF".
+bool IsNumberWord(std::u16string_view word) {
+    if (word == u"NAN" || word == u"INF" || word == u"-INF") return true;
+    return !word.empty() && word.find_first_not_of(u"0123456789+-.Ee") == std::u16string_view::npos;
+}
+
+// A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
+// as the next entry and goes on the same line. Only this form joins: a name or comment that
+// happens to end in a blank and a quote must not swallow the command after it.
 bool IsTextHeader(std::u16string_view entry) {
-    return entry.ends_with(command::kTextHeaderEnd);
+    if (!entry.ends_with(command::kTextHeaderEnd)) return false;
+    entry.remove_suffix(command::kTextHeaderEnd.size());
+    const std::size_t keywordEnd = entry.find_first_of(u" \t");
+    if (keywordEnd == std::u16string_view::npos) return false;
+    const std::u16string_view keyword = entry.substr(0, keywordEnd);
+    if (std::find(std::begin(rules::kTextKeywords), std::end(rules::kTextKeywords), keyword) ==
+        std::end(rules::kTextKeywords)) {
+        return false;
+    }
+    bool numbers = false;
+    std::size_t at = keywordEnd;
+    while (at < entry.size()) {
+        const std::size_t start = entry.find_first_not_of(u" \t", at);
+        if (start == std::u16string_view::npos) break;
+        const std::size_t end = std::min(entry.find_first_of(u" \t", start), entry.size());
+        if (!IsNumberWord(entry.substr(start, end - start))) return false;
+        numbers = true;
+        at = end;
+    }
+    return numbers;
+}
+
+// The name line of a layer group or layer: keyword + name, or keyword + '"' + name where the
+// reader would not give the name back from the plain form (a quote ends its splitting; a tab or
+// a second blank in a row would be lost between words).
+std::u16string NameLine(std::u16string_view keyword, const std::u16string& name) {
+    const bool plain = name.find_first_of(u"\"\t") == std::u16string::npos &&
+                       name.find(u"  ") == std::u16string::npos;
+    std::u16string line(keyword);
+    if (!plain) line += u'"';
+    return line + name;
+}
+
+// The position of the first character of entry the encoding lacks; -1 when it lacks none. A
+// surrogate pair is one character.
+int FirstUnwritable(std::u16string_view entry, bool utf8, int codePage) {
+    platform::TextEncoder encoder(utf8, codePage);
+    std::string scratch;
+    for (std::size_t at = 0; at < entry.size();) {
+        const bool pair = at + 1 < entry.size() && entry[at] >= 0xD800 && entry[at] <= 0xDBFF &&
+                          entry[at + 1] >= 0xDC00 && entry[at + 1] <= 0xDFFF;
+        const std::size_t length = pair ? 2 : 1;
+        encoder.Append(entry.substr(at, length), scratch);
+        if (encoder.Replaced() != 0) return static_cast<int>(std::min<std::size_t>(at, INT_MAX));
+        at += length;
+    }
+    return -1;
+}
+
+bool IsLayerNumber(int n) {
+    return n >= 0 && n <= 15;
 }
 
 // Writes the lines of the exchange file through one reused block: each entry is encoded into
@@ -146,6 +207,19 @@ void TJGdata::S_Lay(int lay) {
     w_FlgLay = false;
 }
 
+void TJGdata::S_LGrpName(int lgrp, const std::u16string& name) {
+    if (!IsLayerNumber(lgrp)) return;
+    S_LGrp(lgrp);
+    SendMem(NameLine(u"lgn", name));
+}
+
+void TJGdata::S_LayName(int lgrp, int lay, const std::u16string& name) {
+    if (!IsLayerNumber(lgrp) || !IsLayerNumber(lay)) return;
+    S_LGrp(lgrp);
+    S_Lay(lay);
+    SendMem(NameLine(u"lyn", name));
+}
+
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     replacedChars_ = 0;
     // UTF-8 with byte-order mark when the host wrote UTF-8, otherwise the file's code page, which
@@ -165,4 +239,27 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     });
     if (saved) replacedChars_ = replaced;
     return saved;
+}
+
+TUnwritable TJGdata::UnwritableChars() const {
+    TUnwritable found;
+    if (!MojiCode && !platform::KnowsCodePage(FileCodePage)) return found;
+    const int codePage = FileCodePage != 0 ? FileCodePage : platform::AnsiCodePage();
+    platform::TextEncoder encoder(MojiCode, codePage);
+    std::string scratch;
+    std::size_t chars = 0;
+    const int count = std::clamp(t_MemN, 0, static_cast<int>(t_Mem.size()));
+    for (int i = 0; i < count; ++i) {
+        const std::u16string& entry = t_Mem[static_cast<std::size_t>(i)];
+        scratch.clear();
+        encoder.Append(entry, scratch);
+        if (encoder.Replaced() == chars) continue;
+        chars = encoder.Replaced();
+        if (found.Entry < 0) {
+            found.Entry = i;
+            found.Pos = FirstUnwritable(entry, MojiCode, codePage);
+        }
+    }
+    found.Chars = static_cast<int>(std::min<std::size_t>(chars, INT_MAX));
+    return found;
 }

@@ -123,6 +123,7 @@ void TJGdata::DataInit() {
     aCol = 0;
     aSCol = 0;
     replayAborted_ = false;
+    replayReport_ = {};
 }
 
 void TJGdata::DataFree() {

@@ -219,6 +219,7 @@ class LinesTo final : public platform::LineSink {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     replacedChars_ = 0;
+    bytesLookLike_ = 0;
     if (!MyFileExists(fn)) return false;
     bool projected = false;
     LinesTo lines([this](std::string_view line,
@@ -229,14 +230,20 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
                       projected = true;
                   });
     std::size_t replaced = 0;
-    const auto encoding = platform::ReadLines(fn, lines, FileCodePage, &replaced);
+    int looksLike = 0;
+    const auto encoding = platform::ReadLines(fn, lines, FileCodePage, &replaced, &looksLike);
     if (!encoding) {
         if (lines.linesRead()) DataInit();
         return false;
     }
     MojiCode = *encoding == platform::TextEncoding::Utf8;
     replacedChars_ = replaced;
+    bytesLookLike_ = looksLike;
     return true;
+}
+
+int TJGdata::FileBytesLookLike() const {
+    return bytesLookLike_;
 }
 
 int TJGdata::ReplacedChars() const {

@@ -11,6 +11,7 @@
 
 #include "exchange/CommandBuffer.h"
 #include "exchange/EntityKinds.h"
+#include "exchange/ReplayReport.h"
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 
@@ -117,11 +118,19 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
 }
 
 void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
-    const ReplayArgs a{a1, a2, a3, a4, a5, a6, a7, a8};
     ReserveReplayLines(*this);
+    S_EntAllpKeeping(nullptr, {a1, a2, a3, a4, a5, a6, a7, a8});
+}
+
+void TJGdata::S_EntAllpIf(const EntryFilter& keep, int a1, int a2, int a3, int a4, int a5, int a6,
+                          int a7, int a8) {
+    S_EntAllpKeeping(keep ? &keep : nullptr, {a1, a2, a3, a4, a5, a6, a7, a8});
+}
+
+void TJGdata::S_EntAllpKeeping(const EntryFilter* keep, const ReplayArgs& a) {
     if (Zusun) SendMem(u"bz");
     std::vector<RunLine> runs;
-    const bool done = S_EntMainPass(a, nullptr, &runs) && S_EntRunPass(runs, a);
+    const bool done = S_EntMainPass(a, keep, &runs) && S_EntRunPass(runs, a);
     S_EntFinish(!done);
 }
 
@@ -135,6 +144,10 @@ void TJGdata::S_EntAllIf(const EntryFilter& keep, int a1, int a2, int a3, int a4
 
 bool TJGdata::LastReplayAborted() const {
     return replayAborted_;
+}
+
+const TReplayReport& TJGdata::LastReplayReport() const {
+    return replayReport_;
 }
 
 const TEntAttr* TJGdata::EntAttr(const TEntNo& e) const {
@@ -158,13 +171,16 @@ void TJGdata::S_EntFinish(bool aborted) {
 // Writes the order entries keep accepts (every entry without keep) in order. With runs given, the
 // lines of polyline runs are not written but collected there, in ascending order position. The
 // order list is measured again at every position, and keep is given a copy of the entry, so that
-// keep may change the drawing. False when Escape aborted the pass.
+// keep may change the drawing. Every entry written is noted in the replay's report. False when
+// Escape aborted the pass.
 bool TJGdata::S_EntMainPass(const ReplayArgs& a, const EntryFilter* keep,
                             std::vector<RunLine>* runs) {
+    replayReport_ = {};
     for (int pos = 0; pos < OrderCount(*this); ++pos) {
         if (pos % kEscapeInterval == 0 && MyEscKey()) return false;
         const TEntNo e = EntNo[static_cast<std::size_t>(pos)];
         if (keep != nullptr && !(*keep)(e)) continue;
+        replay::NoteEntry(replayReport_, *this, e, runs == nullptr);
         const int run = runs != nullptr ? RunAt(*this, pos) : 0;
         if (run > 0) {
             runs->push_back({run, pos});
@@ -193,6 +209,8 @@ bool TJGdata::S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a) {
         if (MyEscKey()) return false;
         int current = 0;
         for (; k < runs.size() && runs[k].run == run; ++k) {
+            // A filter may have changed the drawing since the line was collected.
+            if (RunAt(*this, runs[k].pos) != run) continue;
             const bool last = k + 1 == runs.size() || runs[k + 1].run != run;
             const int p = last ? afterLast : runs[k + 1].pos - 1;
             S_EntLinep(EntNo[static_cast<std::size_t>(runs[k].pos)].no, p, current, a);

@@ -49,7 +49,9 @@ class LineSink {
 // a line, for a file without a mark in a code page the system does not know (KnowsCodePage).
 // When given, replaced learns how many U+FFFD the decoding wrote in place of invalid sequences:
 // in the whole text of a file decoded whole, in what sink's decoders decoded of byte lines.
+// When given, looksLike learns, for a file without a mark that was read to its end, which
+// encoding all its bytes fit (EncodingGuess::CodePage); 0 for any other file.
 std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink, int codePage = 0,
-                                      std::size_t* replaced = nullptr);
+                                      std::size_t* replaced = nullptr, int* looksLike = nullptr);
 
 }  // namespace platform

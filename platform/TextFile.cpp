@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "lumo/Platform.h"
+#include "platform/EncodingGuess.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
 #include "platform/TextEncoder.h"
@@ -108,7 +109,7 @@ class CountingDecoder final : public ByteDecoder {
 // page that the tables cannot decode (DecodeCodePageTo) costs more: its bytes are copied out and
 // decoded whole by the system.
 std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head, int codePage,
-                                   std::size_t& replaced) {
+                                   std::size_t& replaced, EncodingGuess* guess = nullptr) {
     const auto size = std::max(static_cast<std::size_t>(in.size()), head.size());
     LoadedText loaded;
     std::u16string& text = loaded.text;
@@ -119,6 +120,7 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head, int cod
     if (!read) return std::nullopt;
     const std::string_view bytes(bytesAt, head.size() + *read);
     const ByteOrderMark mark = MarkOf(bytes);
+    if (guess != nullptr) guess->Feed(bytes.substr(mark.length));
     loaded.encoding = mark.encoding;
     if (const auto end =
             DecodeTo(mark.encoding, codePage, bytes.substr(mark.length), text.data(), replaced)) {
@@ -136,8 +138,10 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head, int cod
 // characters.
 class ByteLineSplitter {
   public:
-    ByteLineSplitter(FileBytes& in, LineSink& sink, const ByteDecoder& decoder)
-        : in_(in), sink_(sink), decoder_(decoder) {}
+    // guess, when given, is fed every byte read.
+    ByteLineSplitter(FileBytes& in, LineSink& sink, const ByteDecoder& decoder,
+                     EncodingGuess* guess)
+        : in_(in), sink_(sink), decoder_(decoder), guess_(guess) {}
 
     // Reads and hands over every line after the bytes already in the buffer; false when reading
     // failed.
@@ -146,6 +150,7 @@ class ByteLineSplitter {
         buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
         std::memcpy(buffer_.get(), first.data(), first.size());
         filled_ = first.size();
+        if (guess_ != nullptr) guess_->Feed(first);
         if (!Fill()) return false;
         for (;;) {
             const std::size_t rest = HandOverLines();
@@ -166,6 +171,7 @@ class ByteLineSplitter {
         const std::size_t room = capacity_ - filled_;
         const std::optional<std::size_t> read = in_.Read(buffer_.get() + filled_, room);
         if (!read) return false;
+        if (guess_ != nullptr) guess_->Feed({buffer_.get() + filled_, *read});
         filled_ += *read;
         atEnd_ = *read < room;
         return true;
@@ -216,6 +222,7 @@ class ByteLineSplitter {
     FileBytes& in_;
     LineSink& sink_;
     const ByteDecoder& decoder_;
+    EncodingGuess* guess_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t filled_ = 0;
@@ -233,10 +240,11 @@ std::optional<LoadedText> LoadTextFile(const std::u16string& path) {
 }
 
 std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink, int codePage,
-                                      std::size_t* replaced) {
+                                      std::size_t* replaced, int* looksLike) {
     std::size_t ignored = 0;
     std::size_t& count = replaced ? *replaced : ignored;
     count = 0;
+    if (looksLike != nullptr) *looksLike = 0;
     FileBytes in(path);
     if (!in.ok()) return std::nullopt;
     char head[kLongestMark];
@@ -245,16 +253,21 @@ std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink
     const std::string_view first(head, *read);
     const ByteOrderMark mark = MarkOf(first);
     if (mark.encoding == TextEncoding::Ansi && !KnowsCodePage(codePage)) return std::nullopt;
+    EncodingGuess guess;
+    EncodingGuess* const guessing =
+        looksLike != nullptr && mark.encoding == TextEncoding::Ansi ? &guess : nullptr;
     if (const detail::SplitDecoder* decoder = PiecewiseDecoder(mark.encoding, codePage)) {
         CountingDecoder counting(*decoder);
-        ByteLineSplitter splitter(in, sink, counting);
+        ByteLineSplitter splitter(in, sink, counting, guessing);
         const bool whole = splitter.Run(first.substr(mark.length));
         count = counting.replaced();
         if (!whole) return std::nullopt;
+        if (guessing != nullptr) *looksLike = guess.CodePage();
         return mark.encoding;
     }
-    const std::optional<LoadedText> loaded = LoadRest(in, first, codePage, count);
+    const std::optional<LoadedText> loaded = LoadRest(in, first, codePage, count, guessing);
     if (!loaded) return std::nullopt;
+    if (guessing != nullptr) *looksLike = guess.CodePage();
     ForEachLine(loaded->text, [&sink](std::u16string_view line) { sink.TextLine(line); });
     return mark.encoding;
 }

@@ -229,3 +229,47 @@ TEST_F(CodePageTest, FailedCallsReplaceNothing) {
 }
 
 }  // namespace
+
+// After reading a file without a mark: which encoding its bytes fit, whatever code page read it
+// (a single-byte code page reads Shift-JIS without one replaced character, as garbled names). The
+// block path (932, 65001 split before decoding) and the whole-file path (1252) answer alike.
+TEST_F(CodePageTest, FileBytesLookLike) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int looksLike;
+    };
+    const Case cases[] = {
+        {"Ascii", "lg0\r\nlgnBase\r\n", 20127},
+        {"ShiftJis", "lynBase / \x95\xC7 \x8A\x4F\x95\x94\r\n", 932},
+        {"HalfWidthKatakana", "lyn\xB1\xB2\r\n", 932},
+        {"Utf8", "lyn\xE5\xA3\x81\r\n", 65001},
+        {"Utf8FourBytes", "lyn\xF0\x9F\x98\x80\r\n", 65001},
+        {"Latin1", "lyncaf\xE9 \xF1\r\n", 0},
+        {"CutShiftJisCharacter", "lyn\x95", 0},
+        {"CutUtf8Character", "lyn\xE5\xA3", 932},
+        {"Utf8Surrogate", "lyn\xED\xA0\x80\r\n", 0},
+        {"OverlongUtf8", "lyn\xC0\x80\r\n", 0},
+        {"LongShiftJisLine", "lyn" + std::string(20, 'a') + std::string(40, '\x82') + "\r\n", 932},
+        {"Empty", "", 20127},
+    };
+    // Blocks of 5 bytes end inside characters.
+    for (const std::size_t block : {std::size_t{0}, std::size_t{5}}) {
+        platform::testing::SetReadBlockBytes(block);
+        for (const int codePage : {932, 65001, 1252}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(codePage) + " block " +
+                             std::to_string(block));
+                ASSERT_TRUE(Read(c.bytes, codePage));
+                EXPECT_EQ(jg.FileBytesLookLike(), c.looksLike);
+            }
+        }
+    }
+    platform::testing::SetReadBlockBytes(0);
+    // A file with a mark, and none read: 0.
+    ASSERT_TRUE(Read("\xEF\xBB\xBFlgn\xE5\xA3\x81\r\n", 932));
+    EXPECT_EQ(jg.FileBytesLookLike(), 0);
+    ASSERT_TRUE(Read("lg0\r\n", 932));
+    EXPECT_FALSE(jg.OpenTempFile(dir.file("missing.txt")));
+    EXPECT_EQ(jg.FileBytesLookLike(), 0);
+}

@@ -907,3 +907,264 @@ TEST(EntAttr, EveryKindAndOutOfRange) {
     for (const int code : {0, 16, -1, INT_MIN, INT_MAX})
         EXPECT_EQ(d.EntAttr({code, 0}), nullptr) << code;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The subset replay in the polyline form, and the report of what a replay wrote.
+
+// S_EntAllpIf writes what S_EntAllp writes for a drawing whose order list holds only the kept
+// entries: runs stay together with the lines of them that are kept, whatever is left out between.
+TEST(ReplaySubsetGrouped, SameAsTheGroupedReplayOfTheKeptEntries) {
+    const std::vector<int> runs = {2, -2, 1, 2, 0, -2, 1, 2, 3, -2};
+    const std::vector<std::pair<std::string, Pick>> picks = {
+        {"All", [](int, const TEntNo&) { return true; }},
+        {"None", [](int, const TEntNo&) { return false; }},
+        {"EveryOther", [](int pos, const TEntNo&) { return pos % 2 == 0; }},
+        {"NoCircles", [](int, const TEntNo& e) { return e.yn != 2; }},
+        {"OnlyCircles", [](int, const TEntNo& e) { return e.yn == 2; }},
+        {"MiddleOfRun2Left", [](int pos, const TEntNo&) { return pos != 3; }},
+    };
+    for (const auto& [name, pick] : picks) {
+        for (const Args& a : {kKeep, kReplace}) {
+            SCOPED_TRACE(name + (a.a1 == -1 ? " kept" : " replaced"));
+            TJGdata d;
+            AddRunDrawing(d, runs);
+            d.StopExchange();
+            d.S_Init();
+            int pos = 0;
+            d.S_EntAllpIf([&](const TEntNo& e) { return pick(pos++, e); }, a.a1, a.a2, a.a3, a.a4,
+                          a.a5, a.a6, a.a7, a.a8);
+            EXPECT_EQ(pos, d.EntN);  // asked about every entry
+            TJGdata kept;
+            AddRunDrawing(kept, runs);
+            KeepOnly(kept, pick);
+            EXPECT_EQ(BufferLines(d), Replay(kept, true, a));
+        }
+    }
+}
+
+// A filter that releases the lines after they were collected leaves no line to write, and reads
+// nothing released.
+TEST(ReplaySubsetGrouped, KeepMayReleaseCollectedLines) {
+    TJGdata d;
+    AddRunDrawing(d, {1, 1, -2});
+    d.S_Init();
+    d.S_EntAllpIf(
+        [&d](const TEntNo& e) {
+            if (e.yn == 2) d.EntLineN = 0;  // asked last: both lines already collected
+            return true;
+        },
+        -1, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_EQ(BufferLines(d),
+              (Lines{u"lg2", u"ly3", u"lc5", u"lt2", u"lw4", u"ci 0 0 1", u"lg0", u"ly0"}));
+}
+
+namespace {
+
+using R = TReplayReason;
+
+struct ReportCase {
+    const char* name;
+    std::vector<std::u16string_view> drawing;  // read line by line
+    Method method;
+    int kind;  // the kind whose counts are checked
+    int written, differently, notWritten;
+    std::vector<std::pair<R, int>> reasons;  // every reason with a count above 0
+};
+
+const ReportCase kReportCases[] = {
+    {"AllWritten", {u"cn\"$A", u"ci 0 0 5", u"ch 0 0 1 0 \"T"}, Method::Plain, 2, 1, 0, 0, {}},
+    {"BlockInsert",
+     {u"cn\"$A", u"BL 1 2 door", u"ci 0 0 5"},
+     Method::Plain,
+     8,
+     0,
+     0,
+     1,
+     {{R::BlockInsert, 1}}},
+    {"IndexPointReference",
+     {u"cn\"$A", u"hp1 5 5", u"hhp1", u"ci 0 0 5"},
+     Method::Subset,
+     2,
+     0,
+     1,
+     0,
+     {{R::IndexPointRef, 1}}},
+    {"BlankDimensionText",
+     {u"cn\"$A", u"msg", u"0 0 3 4", u"cs 1 1 1 0 \"  ", u"#"},
+     Method::Plain,
+     7,
+     0,
+     1,
+     0,
+     {{R::BlankDimText, 1}}},
+    {"BlankText",
+     {u"cn\"$A", u"ch 0 0 1 0 \"   ", u"ch 0 0 1 0 \"T"},
+     Method::Plain,
+     4,
+     1,
+     0,
+     1,
+     {{R::NothingToDraw, 1}}},
+    {"ZeroRadius",
+     {u"ci 0 0 0", u"ci 0 0 1"},
+     Method::Grouped,
+     2,
+     1,
+     0,
+     1,
+     {{R::NothingToDraw, 1}}},
+    {"RunSplitByThePlainReplay",
+     {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"2 2 3 3"},
+     Method::Plain,
+     1,
+     1,
+     2,
+     0,
+     {{R::PolylineSplit, 2}}},
+    {"RunSplitByTheSubset",
+     {u"pl", u"0 0 1 0", u"#"},
+     Method::Subset,
+     1,
+     0,
+     1,
+     0,
+     {{R::PolylineSplit, 1}}},
+    {"RunKeptByTheGroupedReplay",
+     {u"pl", u"0 0 1 0", u"1 0 1 1", u"#"},
+     Method::Grouped,
+     1,
+     2,
+     0,
+     0,
+     {}},
+    {"MarkCodeAndScale",
+     {u"pt 1 2 0 0 3", u"pt 1 2 1 0 12", u"pt 1 2 1 0 11"},
+     Method::Plain,
+     6,
+     1,
+     2,
+     0,
+     {{R::MarkReplaced, 2}}},
+    {"FontTheDrawingDidNotName",
+     {u"ch 0 0 1 0 \"T"},
+     Method::Plain,
+     4,
+     0,
+     1,
+     0,
+     {{R::FontNotInDrawing, 1}}},
+    {"ReferenceOnAFontlessText",
+     {u"hhp1", u"ch 0 0 1 0 \"T"},
+     Method::Plain,
+     4,
+     0,
+     1,
+     0,
+     {{R::IndexPointRef, 1}, {R::FontNotInDrawing, 1}}},
+};
+
+void Replay(TJGdata& d, Method m) {
+    d.StopExchange();
+    d.S_Init();
+    ReplayBy(d, m);
+}
+
+}  // namespace
+
+// After each replay, per kind what was written as the record says, written differently and left
+// out, and the count of every reason.
+TEST(ReplayReport, CountsByKindAndReason) {
+    for (const auto& c : kReportCases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        for (const auto line : c.drawing)
+            A::ReadTempLines(d, {line});
+        Replay(d, c.method);
+        const TReplayReport& r = d.LastReplayReport();
+        EXPECT_EQ(r.Written[c.kind], c.written);
+        EXPECT_EQ(r.WrittenDifferently[c.kind], c.differently);
+        EXPECT_EQ(r.NotWritten[c.kind], c.notWritten);
+        int expected[kReplayReasonCount] = {};
+        for (const auto& [reason, count] : c.reasons)
+            expected[static_cast<int>(reason)] = count;
+        for (int k = 0; k < kReplayReasonCount; ++k)
+            EXPECT_EQ(r.Reasons[k], expected[k]) << ReplayReasonText(static_cast<R>(k));
+        EXPECT_EQ(r.Faithful(), c.reasons.empty());
+    }
+}
+
+// What the report calls left out is what the replay leaves out: for every kind, the entry alone
+// writes an entity line exactly when the report counts it written. The entries are those of the
+// kinds table, then the same with geometry that draws nothing.
+TEST(ReplayReport, LeftOutExactlyWhereNothingIsDrawn) {
+    for (const auto& c : kKindCases) {
+        for (const bool degenerate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (degenerate ? " degenerate" : ""));
+            TJGdata d;
+            c.add(d);
+            if (degenerate) {
+                VisitKind(c.code, [&d](auto kind) {
+                    auto& record = (d.*decltype(kind)::items)[0];
+                    record = {};  // every coordinate, radius and size 0, no text
+                    record.att.Col = 1;
+                });
+            }
+            Replay(d, Method::Plain);
+            const Lines lines = BufferLines(d);
+            const auto entityLine = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+                return !l.empty() &&
+                       (l[0] == u'-' || (l[0] >= u'0' && l[0] <= u'9') || l.starts_with(u"pt ") ||
+                        l.starts_with(u"ci ") || l.starts_with(u"s") || l.ends_with(u" \""));
+            });
+            const TReplayReport& r = d.LastReplayReport();
+            EXPECT_EQ(r.NotWritten[c.code] == 0, entityLine != lines.end());
+            EXPECT_EQ(r.Written[c.code] + r.WrittenDifferently[c.code] + r.NotWritten[c.code], 1);
+        }
+    }
+}
+
+// Entries outside the records in use, and of codes no kind has, count as left out: under their
+// kind, and under 0 for an unknown code. Entries keep refuses are not counted.
+TEST(ReplayReport, OutOfRangeEntriesAndRefusedOnes) {
+    TJGdata d;
+    d.A_Circle(0, 0, 1);
+    d.A_Circle(0, 0, 2);
+    A::AddEntNo(d, 2, 5);
+    A::AddEntNo(d, 16, 0);
+    A::AddEntNo(d, 0, 0);
+    d.S_Init();
+    d.S_EntAllIf([](const TEntNo& e) { return e.no != 1; }, -1, -1, -1, -1, -1, -1, -1, -1);
+    const TReplayReport& r = d.LastReplayReport();
+    EXPECT_EQ(r.Written[2], 1);
+    EXPECT_EQ(r.NotWritten[2], 1);
+    EXPECT_EQ(r.NotWritten[0], 2);
+    EXPECT_EQ(r.Count(R::EntryOutOfRange), 3);
+}
+
+// Each replay starts a report of its own; DataInit clears it.
+TEST(ReplayReport, EachReplayReportsItselfAlone) {
+    TJGdata d;
+    A::ReadTempLines(d, {u"BL 1 2 door", u"ci 0 0 5"});
+    Replay(d, Method::Plain);
+    EXPECT_EQ(d.LastReplayReport().Count(R::BlockInsert), 1);
+    d.S_EntAllIf([](const TEntNo& e) { return e.yn != 8; }, -1, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_EQ(d.LastReplayReport().Count(R::BlockInsert), 0);
+    EXPECT_EQ(d.LastReplayReport().Written[2], 1);
+    Replay(d, Method::Grouped);
+    EXPECT_EQ(d.LastReplayReport().NotWritten[8], 1);
+    d.DataInit();
+    EXPECT_EQ(d.LastReplayReport().NotWritten[8], 0);
+    EXPECT_TRUE(d.LastReplayReport().Faithful());
+}
+
+// Every reason has a text of its own; a value outside the enumeration has none.
+TEST(ReplayReport, ReasonTexts) {
+    std::set<std::string> texts;
+    for (int k = 0; k < kReplayReasonCount; ++k) {
+        const std::string text = ReplayReasonText(static_cast<R>(k));
+        EXPECT_FALSE(text.empty()) << k;
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), static_cast<std::size_t>(kReplayReasonCount));
+    EXPECT_STREQ(ReplayReasonText(static_cast<R>(kReplayReasonCount)), "");
+}

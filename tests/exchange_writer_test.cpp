@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,6 +223,25 @@ const LayoutCase kLayoutCases[] = {
      {u"h#a\rb\nc\r\nd", std::u16string(u"e\0f", 3)},
      "h#a b c  d\r\ne f\r\n"},
     {"LineBreakInsideJoinedText", {u"ch 0 0 1 0 \"", u"one\r\nlg0"}, "ch 0 0 1 0 \"one  lg0\r\n"},
+    // Only a text header joins: a text keyword, its numbers, a blank and a quote.
+    {"NameEndingInQuoteJoinsNothing",
+     {u"lg0", u"ly0", u"lynWall \"", u"ly1", u"lynDoor"},
+     "lg0\r\nly0\r\nlynWall \"\r\nly1\r\nlynDoor\r\n"},
+    {"GroupNameCommentAndFontJoinNothing",
+     {u"lgnA \"", u"lg1", u"h#note \"", u"lg2", u"cn\"$Font \"", u"ch 0 0 1 0 \"", u"T"},
+     "lgnA \"\r\nlg1\r\nh#note \"\r\nlg2\r\ncn\"$Font \"\r\nch 0 0 1 0 \"T\r\n"},
+    {"EveryTextKeywordJoins",
+     {u"cv 1 2 3 4 \"", u"a", u"cr 1 2 3 4 \"", u"b", u"co 1 2 3 4 \"", u"c", u"cp 1 2 3 4 \"",
+      u"d", u"ct 1 2 3 4 \"", u"e", u"ck 1 2 3 4 \"", u"f", u"cz 1 2 3 4 \"", u"g",
+      u"c2 1 2 3 4 \"", u"h"},
+     "cv 1 2 3 4 \"a\r\ncr 1 2 3 4 \"b\r\nco 1 2 3 4 \"c\r\ncp 1 2 3 4 \"d\r\n"
+     "ct 1 2 3 4 \"e\r\nck 1 2 3 4 \"f\r\ncz 1 2 3 4 \"g\r\nc2 1 2 3 4 \"h\r\n"},
+    {"HeaderNumbersInEveryForm",
+     {u"ch -1.5 2E-05 1e+300 -INF \"", u"a", u"cs  NAN\tINF 0 .5 \"", u"b"},
+     "ch -1.5 2E-05 1e+300 -INF \"a\r\ncs  NAN\tINF 0 .5 \"b\r\n"},
+    {"KeywordWithoutNumbersOrWithWordsJoinsNothing",
+     {u"ch \"", u"a", u"ch 1 x 2 \"", u"b", u"chx 1 2 \"", u"c", u"lyn 1 2 3 4 \"", u"d"},
+     "ch \"\r\na\r\nch 1 x 2 \"\r\nb\r\nchx 1 2 \"\r\nc\r\nlyn 1 2 3 4 \"\r\nd\r\n"},
 };
 
 TEST_F(WriterTest, LineLayout) {
@@ -232,6 +252,120 @@ TEST_F(WriterTest, LineLayout) {
         Append(d, c.entries);
         EXPECT_EQ(Save(), kByteOrderMark + c.text);
     }
+}
+
+// The issue's sequence: a name that ends in a blank and a quote takes nothing after it along.
+TEST_F(WriterTest, NameEndingInQuoteLeavesTheNextSelectionAlone) {
+    d.S_Init();
+    d.S_LGrp(0);
+    d.S_Lay(0);
+    d.SendMem(u"lynWall \"");
+    d.S_Lay(1);
+    d.SendMem(u"lynDoor");
+    EXPECT_EQ(Save(), "lg0\r\nly0\r\nlynWall \"\r\nly1\r\nlynDoor\r\n");
+}
+
+// S_LGrpName and S_LayName select and name in one call, in the plain form where the reader gives
+// the name back from it, and behind a quote where it would not; nothing outside 0 to 15.
+TEST(LayerNaming, Lines) {
+    struct Case {
+        const char* name;
+        int group, layer;  // layer -1: the group's name
+        std::u16string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"GroupName", 0, -1, u"Base", {u"lg0", u"lgnBase"}},
+        {"LayerName", 2, 10, u"A B ", {u"lg2", u"lyA", u"lynA B "}},
+        {"EmptyName", 15, 15, u"", {u"lgF", u"lyF", u"lyn"}},
+        {"NameEndingInQuote", 0, 1, u"Wall \"", {u"lg0", u"ly1", u"lyn\"Wall \""}},
+        {"GroupNameWithQuote", 3, -1, u"A\"B", {u"lg3", u"lgn\"A\"B"}},
+        {"TwoBlanksInARow", 1, 1, u"A  B", {u"lg1", u"ly1", u"lyn\"A  B"}},
+        {"Tab", 1, 1, u"A\tB", {u"lg1", u"ly1", u"lyn\"A\tB"}},
+        {"GroupOutOfRange", 16, -1, u"X", {}},
+        {"NegativeGroup", -1, -1, u"X", {}},
+        {"LayerOutOfRange", 0, 16, u"X", {}},
+        {"LayerOfGroupOutOfRange", 16, 0, u"X", {}},
+        {"NegativeLayer", 0, -2, u"X", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        d.S_Init();
+        if (c.layer == -1) {
+            d.S_LGrpName(c.group, c.text);
+        } else {
+            d.S_LayName(c.group, c.layer, c.text);
+        }
+        EXPECT_EQ(BufferLines(d), c.lines);
+    }
+}
+
+// What S_LayName and S_LGrpName write reads back as the name given, whatever blanks and quotes
+// it holds (a CR or LF is written as a blank).
+TEST_F(WriterTest, NamesReadBackAsWritten) {
+    const std::u16string names[] = {u"Wall \"", u"A \"B \"", u"\"", u" lead",   u"trail ",
+                                    u"A  B",    u"x=y  z",   u"",   u"壁 外部", u"a\"\"b"};
+    for (const auto& name : names) {
+        SCOPED_TRACE(platform::EncodeUtf8(name));
+        d.StopExchange();
+        d.MojiCode = true;
+        d.S_Init();
+        d.S_LayName(3, 4, name);
+        d.S_LGrpName(5, name);
+        d.S_LayName(0, 0, u"next");
+        ASSERT_TRUE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
+        TJGdata back;
+        ASSERT_TRUE(back.OpenTempFile(dir.file("JWC_TEMP.TXT")));
+        EXPECT_EQ(back.LayName[3 * 16 + 4], name);
+        EXPECT_EQ(back.LGrpName[5], name);
+        EXPECT_EQ(back.LayName[0], u"next");
+    }
+}
+
+// Before saving, the characters the coming save cannot write, and where the first one is: the
+// count SaveTempFile then reports, with the ANSI code page pinned to 932.
+TEST_F(WriterTest, UnwritableCharsBeforeSaving) {
+    struct Case {
+        const char* name;
+        bool utf8;
+        int codePage;  // FileCodePage
+        Lines entries;
+        TUnwritable expected;
+    };
+    const Case cases[] = {
+        {"AllWritable", false, 0, {u"lg0", u"lyn壁"}, {0, -1, -1}},
+        {"EmptyBuffer", false, 0, {}, {0, -1, -1}},
+        {"ThaiIn932", false, 0, {u"lg0", u"ch 0 0 1 0 \"", u"日本ก ก"}, {2, 2, 2}},
+        {"AccentIn932", false, 932, {u"lynAé", u"lynBé"}, {2, 0, 4}},
+        {"KanjiIn1252", false, 1252, {u"lynAé", u"lyn壁"}, {1, 1, 3}},
+        {"PairIn932", false, 0, {u"h#a\U0001F600"}, {1, 0, 3}},
+        {"Utf8HoldsEverything", true, 0, {u"lyn壁ก\U0001F600"}, {0, -1, -1}},
+        {"LoneSurrogateInUtf8",
+         true,
+         0,
+         {u"ok", std::u16string(u"a\xD800"
+                                u"b")},
+         {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.StopExchange();
+        d.MojiCode = c.utf8;
+        d.FileCodePage = c.codePage;
+        Append(d, c.entries);
+        const TUnwritable u = d.UnwritableChars();
+        EXPECT_EQ(u.Chars, c.expected.Chars);
+        EXPECT_EQ(u.Entry, c.expected.Entry);
+        EXPECT_EQ(u.Pos, c.expected.Pos);
+        ASSERT_TRUE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
+        EXPECT_EQ(d.ReplacedChars(), u.Chars);
+    }
+    // A code page the system does not know: nothing to write, nothing unwritable.
+    d.MojiCode = false;
+    d.FileCodePage = 99999;
+    EXPECT_EQ(d.UnwritableChars().Chars, 0);
+    EXPECT_FALSE(d.SaveTempFile(dir.file("JWC_TEMP.TXT")));
 }
 
 TEST_F(WriterTest, SavingKeepsTheBuffer) {
@@ -284,6 +418,13 @@ TEST_F(WriterTest, AnsiCodePageUtf8GetsByteOrderMark) {
 
 // The file as it was written before it went out through a block: the whole text built in UTF-16
 // and encoded at once.
+// A text header: a text keyword, numbers, then a blank and a quote.
+bool IsTextHeader(const std::u16string& entry) {
+    static const std::regex header(
+        "(ch|cv|cs|cr|co|cp|ct|ck|cz|c2)([ \t]+(NAN|INF|-INF|[-+.Ee0-9]+))+[ \t]* \"");
+    return std::regex_match(platform::EncodeUtf8(entry), header);
+}
+
 std::string WholeTextEncoded(const Lines& entries, bool utf8) {
     const bool mark = utf8 || platform::AnsiCodePage() == 65001;
     std::u16string text = mark ? u"\uFEFF" : u"";
@@ -293,7 +434,7 @@ std::string WholeTextEncoded(const Lines& entries, bool utf8) {
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         append(entries[i]);
-        if (entries[i].ends_with(u" \"") && i + 1 < entries.size()) append(entries[++i]);
+        if (IsTextHeader(entries[i]) && i + 1 < entries.size()) append(entries[++i]);
         text += u"\r\n";
     }
     if (entries.empty()) text += u"hq\r\n";
@@ -310,8 +451,8 @@ TEST_F(WriterTest, ByteForByteTheWholeTextEncodedAtOnce) {
             d.StopExchange();
             d.MojiCode = e.utf8;
             Lines entries;
-            for (int k = 0; k < 20000; ++k)
-                entries.push_back(RandomText(rng, 40));
+            for (int k = 0; k < 20000; ++k)  // every fourth after a text keyword: some join
+                entries.push_back((k % 4 == 0 ? u"ch " : u"") + RandomText(rng, 40));
             Append(d, entries);
             const std::string saved = Save(), expected = WholeTextEncoded(entries, e.utf8);
             const auto differ =

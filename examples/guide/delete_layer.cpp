@@ -1,11 +1,11 @@
 // Deletes every entity on layer 1 of layer group 0 by writing the drawing back without them, for a
 // host that replaces the entities it handed over by those of the answer. When the user aborted the
 // replay with Escape, the tool saves nothing: the host finds its file as after Cancel.
-#include "ExchangeFile.h"
 #include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 
 int main() {
-    const std::u16string file = ExchangeFilePath();
+    const std::u16string file = platform::ExchangeFilePath();
     TJGdata jg;
     jg.OpenTempFile(file);
 

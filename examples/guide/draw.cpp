@@ -1,9 +1,9 @@
 // Draws on layer group 1, layer 0: three lines, a polyline, a circle and a text.
-#include "ExchangeFile.h"
 #include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 
 int main() {
-    const std::u16string file = ExchangeFilePath();
+    const std::u16string file = platform::ExchangeFilePath();
     TJGdata jg;
     jg.OpenTempFile(file);
     jg.S_Init();

@@ -1,11 +1,11 @@
 // A tool for drawings from a Japanese host, run on any system: the exchange file has no
 // byte-order mark and is in code page 932 (Shift-JIS). Names the host's current layer group
 // after its current layer.
-#include "ExchangeFile.h"
 #include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 
 int main() {
-    const std::u16string file = ExchangeFilePath();
+    const std::u16string file = platform::ExchangeFilePath();
     TJGdata jg;
     jg.FileCodePage = 932;  // whatever the system's own code page is
     if (!jg.OpenTempFile(file)) return 0;

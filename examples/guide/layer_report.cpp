@@ -1,12 +1,12 @@
 // Reports how many entities each layer holds, as comment lines for the host: the layer group and
 // the layer in hexadecimal, as the host numbers them, their names and the count. Layers without
 // entities are left out. The answer holds the report only.
-#include "ExchangeFile.h"
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
+#include "lumo/Platform.h"
 
 int main() {
-    const std::u16string file = ExchangeFilePath();
+    const std::u16string file = platform::ExchangeFilePath();
     TJGdata jg;
     jg.OpenTempFile(file);
 

@@ -1,11 +1,11 @@
 // Moves the texts of layer group 0 to layer group 1, twice as large, and writes the whole drawing
 // back. A text in one of the drawing's text styles 1 to 10 has that style's sizes; to grow alone,
 // it leaves the style for the free style 0, whose sizes go with the text.
-#include "ExchangeFile.h"
 #include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 
 int main() {
-    const std::u16string file = ExchangeFilePath();
+    const std::u16string file = platform::ExchangeFilePath();
     TJGdata jg;
     jg.OpenTempFile(file);
 

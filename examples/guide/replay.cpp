@@ -1,10 +1,10 @@
 // Adds a small circle at the start of every line of the drawing, then writes the whole drawing
 // back on layer group 3, layer 4, lines and circles in pen colour 5.
-#include "ExchangeFile.h"
 #include "lumo/Exchange.h"
+#include "lumo/Platform.h"
 
 int main() {
-    const std::u16string file = ExchangeFilePath();
+    const std::u16string file = platform::ExchangeFilePath();
     TJGdata jg;
     jg.OpenTempFile(file);
 

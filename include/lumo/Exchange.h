@@ -149,6 +149,50 @@ struct TMojisyu {
     int MjsC = 0;
 };
 
+// Why a replay wrote an entry other than its record says, or left it out. The replay writes what
+// the commands can carry; these are the differences, each counted in TReplayReport.
+enum class TReplayReason {
+    BlockInsert,       // left out: no command writes a block insert
+    EntryOutOfRange,   // left out: an unknown kind code, or an index outside the records in use
+    NothingToDraw,     // left out: its command draws nothing (ends or corners that coincide, no
+                       // radius or flattening, a blank text, a direction (0, 0), a solid code the
+                       // command does not take)
+    IndexPointRef,     // written without its index-point reference (att.IPNo): no command has one
+    BlankDimText,      // a dimension of blank text: written with its line's length as the text
+    PolylineSplit,     // a line of a polyline run written as a line of its own (S_EntAll,
+                       // S_EntAllIf); S_EntAllp and S_EntAllpIf keep runs together
+    MarkReplaced,      // a marked point's code outside -7 to 11 written as -3, or its scale 0 as 1
+    FontNotInDrawing,  // a text or dimension written with a font line although the drawing named
+                       // no font (CurFont empty): the host gets a font it did not have
+};
+inline constexpr int kReplayReasonCount = 8;
+
+// A short English text for a reason, for a tool to show ("block insert, not written"); "" for a
+// value outside the enumeration.
+const char* ReplayReasonText(TReplayReason reason);
+
+// What the last replay wrote of the entries it was given (the entries S_EntAllIf's keep accepted;
+// every entry for S_EntAll and S_EntAllp). Each entry counts once under its kind, in exactly one
+// of Written, WrittenDifferently and NotWritten, and under every reason that applies to it.
+struct TReplayReport {
+    // By kind code 1 to 15, as TEntNo::yn; element 0 counts entries of any other code.
+    int Written[16] = {};                  // written as the record says
+    int WrittenDifferently[16] = {};       // written, with a difference the reasons name
+    int NotWritten[16] = {};               // left out
+    int Reasons[kReplayReasonCount] = {};  // entries per reason, indexed by TReplayReason
+
+    int Count(TReplayReason reason) const { return Reasons[static_cast<int>(reason)]; }
+    // True when every entry given was written as its record says.
+    bool Faithful() const;
+};
+
+// Characters the coming SaveTempFile cannot write as they stand (see UnwritableChars).
+struct TUnwritable {
+    int Chars = 0;   // how many, as ReplacedChars would count them after the save
+    int Entry = -1;  // the command-buffer entry (index into t_Mem) holding the first; -1: none
+    int Pos = -1;    // its 0-based position in that entry, in UTF-16 code units; -1: none
+};
+
 class TokenTable;
 namespace platform {
 class ByteDecoder;
@@ -195,9 +239,11 @@ class TJGdata {
     bool OpenTempFile(const std::u16string& fn);
 
     // Command buffer, layer selection and writer.
-    // Appends s as one line (a CR, LF or NUL in it is written as a blank). An entry that ends in
-    // a blank and a double quote is a text header: the entry after it goes on the same line. By
-    // value: a built line moves into the buffer.
+    // Appends s as one line (a CR, LF or NUL in it is written as a blank). A text header, a text
+    // keyword ("ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2") followed by its
+    // numbers and ending in a blank and a double quote, as S_Text and S_Dim write it, takes the
+    // entry after it onto the same line; no other entry joins another, not even one that ends in
+    // a blank and a quote (a name, a comment). By value: a built line moves into the buffer.
     void SendMem(std::u16string s);
     // Appends "h#" + s, a comment line; what the host makes of it is the host's business.
     void S_Comment(const std::u16string& s);
@@ -214,12 +260,30 @@ class TJGdata {
     // "ly" + lay in upper-case hexadecimal: selects layer 0 to 15 of the group (not checked).
     // Written unless it repeats the layer in effect.
     void S_Lay(int lay);
+    // Selects layer group lgrp and names it: S_LGrp(lgrp), then "lgn" + name. Nothing at all for
+    // a group outside 0 to 15, so that no other group is renamed. The host reads the name as
+    // the reader does: after "lgn" the words of the line, single blanks between them, and a
+    // first double quote ends the splitting, dropped, with the rest of the line kept as it
+    // stands ("lgnWall \"" reads as "Wall "). So a name that holds a double quote, a tab or two
+    // blanks in a row is written as "lgn\"" + name, which reads back as the name itself; any
+    // other as "lgn" + name. A CR, LF or NUL in the name is written as a blank (SendMem); a tab
+    // and other characters below U+0020 the host drops.
+    void S_LGrpName(int lgrp, const std::u16string& name);
+    // Selects layer lay of layer group lgrp and names it: S_LGrp(lgrp), S_Lay(lay), then "lyn" +
+    // name, in the forms S_LGrpName writes. Nothing at all unless both are 0 to 15.
+    void S_LayName(int lgrp, int lay, const std::u16string& name);
     // Replaces the file fn whole by the buffer's lines, each ended by CR LF, or by the single line
     // "hq" when the buffer is empty: UTF-8 with byte-order mark when MojiCode is set, else in
     // FileCodePage. The lines go into a temporary file beside fn that is renamed over it, so fn
     // is never half written. False when fn could not be replaced; it then stays as it was. The
     // buffer is kept: a second call writes the same lines again.
     bool SaveTempFile(const std::u16string& fn);
+    // Asks, without writing, what SaveTempFile would write as it stands: the characters of the
+    // buffer the coming save's encoding lacks (UTF-8 when MojiCode is set, else FileCodePage),
+    // which it would write as "?" or a look-alike, with the entry and position of the first.
+    // Lone surrogates count too. Nothing for UTF-8 except lone surrogates; a code page the
+    // system does not know answers nothing, as SaveTempFile then writes nothing.
+    TUnwritable UnwritableChars() const;
 
     // Attribute commands: each sets a setting the host keeps for every entity line after it, and
     // writes its line only when the setting's force flag is raised or the value differs from the
@@ -241,7 +305,10 @@ class TJGdata {
     // "cc" + mbs: the "cc" value of the texts after it, 0 to 8 (outside: 0).
     void S_Mbs(int mbs);
     // The line cn"$ followed by fnt: the font of the texts after it; an empty name or "<>" is
-    // CurFont.
+    // CurFont. When CurFont is empty too (the drawing named no font), the name is empty and the
+    // line is cn"$ alone, under the send-state rule like any font. (After S_Init the font in
+    // effect is the start value "<ＭＳ ゴシック>"; texts read from a drawing that named no font
+    // carry that start value in fo, and a replay writes it.)
     void S_Font(const std::u16string& fnt);
     // "pn" + col: colour of points and marked points (numbers and mode as for S_Col).
     void S_PCol(int col, int mode);
@@ -295,7 +362,8 @@ class TJGdata {
     void S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m);
     // A dimension: "msg"; its line lx1 ly1 lx2 ly2; "cs " + tx1 ty1 tx2 ty2 + " \"" + m, the text
     // at (tx1, ty1) with the direction vector (tx2, ty2), on one line. A blank m writes the line's
-    // length. Nothing when the line's ends coincide or (tx2, ty2) is (0, 0).
+    // length (to 1e-10) instead: a text of blanks never reaches the host. Nothing when the
+    // line's ends coincide or (tx2, ty2) is (0, 0).
     void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
                double ty2, const std::u16string& m);
     // "sl " + x1 y1 x2 y2: a two-point solid; nothing when the points coincide. Solids take the
@@ -369,9 +437,12 @@ class TJGdata {
                   double ari);
 
     // Replay.
-    // Writes every entity of the order list, in order, as commands, each with the attribute
-    // commands it needs; the lines of polyline runs as single lines. Writes "bz" first when
-    // Zusun is set, skips block inserts, and selects CurLGrp and CurLay again at the end. Does
+    // Writes every entity of the order list, in order, as commands, each after the attribute
+    // commands that bring layer, pen, text style, font, colour and marks in line with it; the
+    // lines of polyline runs as single lines. What no command carries is lost: block inserts are
+    // skipped, index-point references (att.IPNo) dropped, a dimension of blank text gets its
+    // length; LastReplayReport counts every such entry. Writes "bz" first when Zusun is set,
+    // and selects CurLGrp and CurLay again at the end. Does
     // not call S_Init. The arguments override the entities' own values: a1 layer group and a2
     // layer (when 0 to 15); a3 colour (pen colour; point colour; solid colour, 10 meaning the RGB
     // value a8), a4 line type, a5 width; a6 text colour (texts written in the free style 0 with
@@ -394,10 +465,19 @@ class TJGdata {
     // ends at the order list's end as it then stands. An empty keep accepts every entry.
     void S_EntAllIf(const std::function<bool(const TEntNo&)>& keep, int a1, int a2, int a3, int a4,
                     int a5, int a6, int a7, int a8);
+    // S_EntAllIf in the form of S_EntAllp: the accepted entries, with the accepted lines of each
+    // polyline run together between "pl" and "#" after all other entries, the runs in ascending
+    // run number. A run keeps together the lines of it that keep accepted.
+    void S_EntAllpIf(const std::function<bool(const TEntNo&)>& keep, int a1, int a2, int a3, int a4,
+                     int a5, int a6, int a7, int a8);
     // True when the last S_EntAll, S_EntAllp or S_EntAllIf stopped because Escape was held (the
     // command buffer then holds at most the final layer-group and layer lines); false after one
     // that ran to its end, and before any replay since construction or DataInit.
     bool LastReplayAborted() const;
+    // What the last S_EntAll, S_EntAllp, S_EntAllIf or S_EntAllpIf wrote, wrote differently and
+    // left out, and why; all zero before any replay since construction or DataInit. After an
+    // abort it counts the entries the replay had come to, whose lines were discarded.
+    const TReplayReport& LastReplayReport() const;
     // The attributes of the record an order entry names: kind code e.yn (1 to 15, block inserts
     // included; for a dimension its own attributes) and 0-based index e.no below that kind's
     // count and array length. nullptr for an unknown kind or an index out of range. The pointer
@@ -422,8 +502,17 @@ class TJGdata {
     // passes over unread, as those of a number, count only where the file is decoded whole
     // (UTF-16, and code pages with characters of three bytes or more). SaveTempFile: each
     // character the file's encoding cannot hold ("?" or a look-alike was written instead), and
-    // each lone surrogate (U+FFFD in UTF-8). What is written does not depend on it.
+    // each lone surrogate (U+FFFD in UTF-8). It only counts: the file is written with the
+    // replacements whatever it says; ask UnwritableChars before saving to know beforehand.
+    // Bytes of lines the reader ignores count as the bytes of a number do.
     int ReplacedChars() const;
+    // After OpenTempFile read a file without byte-order mark: the encoding its bytes fit, 20127
+    // when they are all ASCII (every code page reads them alike), else 65001 when they are
+    // UTF-8, else 932 when they are Shift-JIS, else 0 (none of these). 0 too after a file with a
+    // byte-order mark, and when no file was read. A tool that reads with another code page than
+    // this (other than 20127) is likely reading the drawing wrong: a single-byte code page reads
+    // any bytes without a replaced character, as garbled names.
+    int FileBytesLookLike() const;
 
     // Drawing settings, filled by the reader.
     bool MojiCode = false;  // the file was read as UTF-8 (with byte-order mark): so is the answer
@@ -546,6 +635,8 @@ class TJGdata {
     std::unique_ptr<TokenTable> tokens_;
     // What ReplacedChars answers, before it is capped.
     std::size_t replacedChars_ = 0;
+    // What FileBytesLookLike answers.
+    int bytesLookLike_ = 0;
 
     void AddEntNo(int kind, int index);
     void GetEntAttr(TEntAttr& att);
@@ -623,6 +714,9 @@ class TJGdata {
     // The final layer selection; an abort first empties the buffer.
     void S_EntFinish(bool aborted);
     bool replayAborted_ = false;  // LastReplayAborted
+    TReplayReport replayReport_;  // LastReplayReport
+    // The replay of S_EntAllp and S_EntAllpIf (all entries when keep is null).
+    void S_EntAllpKeeping(const EntryFilter* keep, const ReplayArgs& a);
 
     // The "cc" value, style, size, colour and font a new text takes from the state, for the store
     // and the reader alike (Store.cpp).

@@ -99,6 +99,9 @@ bool FileExists(const std::u16string& path);
 bool DeleteFile(const std::u16string& path);
 // Full path of the running executable.
 std::u16string ExecutablePath();
+// The exchange file of a tool run: JWC_TEMP.TXT in the folder of the running executable, where
+// the host writes the drawing before it starts the tool and reads the answer after it ended.
+std::u16string ExchangeFilePath();
 
 // True while the Escape key is held down (Windows: the asynchronous key state; POSIX: False).
 bool EscKeyDown();

@@ -1,0 +1,13 @@
+// What a replay writes of each order entry, compared with the record: written as it stands,
+// written differently, or left out, and why. The replay notes every entry it is given.
+#pragma once
+
+#include "lumo/Exchange.h"
+
+namespace replay {
+
+// Counts the entry e in report: what the replay's writer makes of it (splitRuns: the lines of
+// polyline runs are written as lines of their own).
+void NoteEntry(TReplayReport& report, const TJGdata& d, const TEntNo& e, bool splitRuns);
+
+}  // namespace replay

@@ -1,0 +1,95 @@
+// Which encoding a file's bytes fit: ASCII, UTF-8 (well-formed: no overlong form, no surrogate,
+// nothing above U+10FFFF) or Shift-JIS as code page 932 has it (single bytes 00 to 7F and A1 to
+// DF; lead bytes 81 to 9F and E0 to FC, each with a trail byte 40 to 7E or 80 to FC).
+#include "platform/EncodingGuess.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// The first byte at or after p that is not ASCII; end when there is none. Eight bytes at a time:
+// drawings are mostly ASCII.
+const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+bool Within(unsigned char b, unsigned char low, unsigned char high) {
+    return b >= low && b <= high;
+}
+
+}  // namespace
+
+void EncodingGuess::Feed(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (!Pending()) {
+            p = SkipAscii(p, end);
+            if (p == end) break;
+        }
+        Byte(*p++);
+    }
+}
+
+int EncodingGuess::CodePage() const {
+    if (ascii_) return 20127;
+    if (utf8_ && utf8Pending_ == 0) return 65001;
+    if (shiftJis_ && !shiftJisTrail_) return 932;
+    return 0;
+}
+
+void EncodingGuess::Byte(unsigned char b) {
+    if (b >= 0x80) ascii_ = false;
+    if (utf8_) Utf8Byte(b);
+    if (shiftJis_) ShiftJisByte(b);
+}
+
+void EncodingGuess::Utf8Byte(unsigned char b) {
+    if (utf8Pending_ > 0) {
+        utf8_ = Within(b, utf8Low_, utf8High_);
+        --utf8Pending_;
+        utf8Low_ = 0x80;
+        utf8High_ = 0xBF;
+        return;
+    }
+    if (b < 0x80) return;
+    if (Within(b, 0xC2, 0xDF)) {
+        utf8Pending_ = 1;
+    } else if (Within(b, 0xE0, 0xEF)) {
+        utf8Pending_ = 2;
+        if (b == 0xE0) utf8Low_ = 0xA0;   // no overlong form
+        if (b == 0xED) utf8High_ = 0x9F;  // no surrogate
+    } else if (Within(b, 0xF0, 0xF4)) {
+        utf8Pending_ = 3;
+        if (b == 0xF0) utf8Low_ = 0x90;   // no overlong form
+        if (b == 0xF4) utf8High_ = 0x8F;  // nothing above U+10FFFF
+    } else {
+        utf8_ = false;
+    }
+}
+
+void EncodingGuess::ShiftJisByte(unsigned char b) {
+    if (shiftJisTrail_) {
+        shiftJis_ = Within(b, 0x40, 0x7E) || Within(b, 0x80, 0xFC);
+        shiftJisTrail_ = false;
+        return;
+    }
+    if (b < 0x80 || Within(b, 0xA1, 0xDF)) return;
+    if (Within(b, 0x81, 0x9F) || Within(b, 0xE0, 0xFC)) {
+        shiftJisTrail_ = true;
+    } else {
+        shiftJis_ = false;
+    }
+}
+
+}  // namespace platform
