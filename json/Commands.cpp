@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "Naming.h"
-
 namespace lumojson {
 
 namespace {
@@ -76,11 +74,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {"S_LGrp", [](Args& a, TJGdata& d) { d.S_LGrp(a.I("lgrp", 0, 15)); }},
     {"S_Lay", [](Args& a, TJGdata& d) { d.S_Lay(a.I("lay", 0, 15)); }},
-    {"S_LGrpName", [](Args& a, TJGdata& d) { SendGroupName(d, a.I("lgrp", 0, 15), a.S("name")); }},
+    {"S_LGrpName", [](Args& a, TJGdata& d) { d.S_LGrpName(a.I("lgrp", 0, 15), a.S("name")); }},
     {"S_LayName",
      [](Args& a, TJGdata& d) {
          const int lgrp = a.I("lgrp", 0, 15), lay = a.I("lay", 0, 15);
-         SendLayerName(d, lgrp, lay, a.S("name"));
+         d.S_LayName(lgrp, lay, a.S("name"));
      }},
     {"S_Comment", [](Args& a, TJGdata& d) { d.S_Comment(a.S("s")); }},
     {"S_Col", [](Args& a, TJGdata& d) { d.S_Col(a.I("col"), a.I("mode")); }},

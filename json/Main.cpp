@@ -33,11 +33,6 @@ namespace {
 constexpr int kBadInput = 1;
 constexpr int kFileFailed = 2;
 
-std::u16string DefaultExchangeFile() {
-    const std::u16string exe = platform::ExecutablePath();
-    return exe.substr(0, exe.find_last_of(u"\\/") + 1) + u"JWC_TEMP.TXT";
-}
-
 std::u16string PathOr(const std::string& utf8, const std::u16string& fallback) {
     return utf8.empty() ? fallback : platform::DecodeUtf8(utf8);
 }
@@ -48,7 +43,7 @@ int Fail(int code, const std::string& message) {
 }
 
 int Read(const std::string& file, const std::string& out, std::optional<int> codePage) {
-    const std::u16string path = PathOr(file, DefaultExchangeFile());
+    const std::u16string path = PathOr(file, platform::ExchangeFilePath());
     TJGdata d;
     if (codePage) d.FileCodePage = *codePage;
     if (!d.OpenTempFile(path))
@@ -86,7 +81,7 @@ std::optional<std::string> WholeInput(const std::string& in) {
 int Write(const std::string& in, const std::string& to) {
     std::optional<std::string> json = WholeInput(in);
     if (!json) return Fail(kFileFailed, "cannot read " + (in.empty() ? "the standard input" : in));
-    const std::u16string target = PathOr(to, DefaultExchangeFile());
+    const std::u16string target = PathOr(to, platform::ExchangeFilePath());
     try {
         if (!lumojson::WriteAnswer(std::move(*json), target, std::cerr))
             return Fail(kFileFailed, "cannot replace " + platform::EncodeUtf8(target));

@@ -1,34 +1,21 @@
 #include "ReplayNotes.h"
 
-#include "EntityFields.h"
+#include <algorithm>
+#include <iterator>
 
 namespace lumojson {
 
-namespace {
-
-// Entities that refer to an index point: no command carries the reference.
-int IndexPointReferences(const TJGdata& d) {
-    int n = 0;
-    for (int i = 0; i < d.EntN; ++i) {
-        const TEntAttr* a = d.EntAttr(d.EntNo[i]);
-        if (a && a->IPNo != 0) ++n;
-    }
-    return n;
-}
-
-}  // namespace
-
 void NoteUnwritten(const TJGdata& d, const StoreCounts& counts, std::ostream& notes) {
-    if (counts.blocks > 0)
-        notes << "lumo-json: not written: " << counts.blocks
-              << " block inserts (the answer has no line for them)\n";
-    for (int code = 1; code <= kKindCount; ++code)
-        if (counts.degenerate[code] > 0)
-            notes << "lumo-json: not written: " << counts.degenerate[code] << " "
-                  << kKindNames[code] << " entities of degenerate geometry\n";
-    if (const int refs = IndexPointReferences(d); refs > 0)
-        notes << "lumo-json: written differently: " << refs
-              << " entities lose their index-point reference\n";
+    int reasons[kReplayReasonCount];
+    std::copy(std::begin(d.LastReplayReport().Reasons), std::end(d.LastReplayReport().Reasons),
+              reasons);
+    // What never reached the store counts as the replay would have counted it.
+    reasons[static_cast<int>(TReplayReason::BlockInsert)] += counts.blocks;
+    reasons[static_cast<int>(TReplayReason::NothingToDraw)] += counts.nothingToDraw;
+    for (int r = 0; r < kReplayReasonCount; ++r)
+        if (reasons[r] > 0)
+            notes << "lumo-json: " << reasons[r]
+                  << " entries: " << ReplayReasonText(static_cast<TReplayReason>(r)) << "\n";
 }
 
 }  // namespace lumojson

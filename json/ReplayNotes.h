@@ -8,8 +8,8 @@
 
 namespace lumojson {
 
-// One line on notes per kind of loss: entities the store could not take (counts) and what the
-// replay of d did not write back.
+// One line on notes per reason of the replay's report (ReplayReasonText): what the replay of d
+// did not write or wrote differently, with the entities the store could not take (counts).
 void NoteUnwritten(const TJGdata& d, const StoreCounts& counts, std::ostream& notes);
 
 }  // namespace lumojson

@@ -89,7 +89,7 @@ void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts) {
         const int before = d.EntN;
         Add(d, code, r);
         if (d.EntN == before)
-            ++counts.degenerate[code];
+            ++counts.nothingToDraw;
         else
             TakeFields(d, code, r);
     });

@@ -8,8 +8,8 @@ namespace lumojson {
 
 // What the store could not take, by kind code.
 struct StoreCounts {
-    int blocks = 0;           // block inserts: the library has no adder, the answer no line
-    int degenerate[16] = {};  // entities the adder dropped as degenerate, as their command would
+    int blocks = 0;         // block inserts: the library has no adder, the answer no line
+    int nothingToDraw = 0;  // entities the adder dropped as degenerate, as their command would
 };
 
 // Adds the entity the object describes ({"kind": ..., fields}) with all its fields: the adder of

@@ -6,7 +6,6 @@
 #include "DrawingFields.h"
 #include "FileEncoding.h"
 #include "FillVisitor.h"
-#include "Naming.h"
 #include "ReplayNotes.h"
 #include "StoreEntity.h"
 
@@ -72,10 +71,10 @@ FileEncoding ReadDrawing(FillVisitor& v, TJGdata& d) {
 
 void SendChangedNames(TJGdata& d, const Names& before) {
     for (int g = 0; g < kGroups; ++g) {
-        if (d.LGrpName[g] != before.groups[g]) SendGroupName(d, g, d.LGrpName[g]);
+        if (d.LGrpName[g] != before.groups[g]) d.S_LGrpName(g, d.LGrpName[g]);
         for (int l = 0; l < kLayersPerGroup; ++l) {
             const int i = g * kLayersPerGroup + l;
-            if (d.LayName[i] != before.layers[i]) SendLayerName(d, g, l, d.LayName[i]);
+            if (d.LayName[i] != before.layers[i]) d.S_LayName(g, l, d.LayName[i]);
         }
     }
 }

@@ -62,6 +62,16 @@ def write_document(document_bytes, target):
     return run(ARGS.tool, "write", path, "--to", target)
 
 
+# What write says it could not carry, for the drawings that have such entities.
+NOTES = {
+    "roundtrip_drawing_cp932.txt": [
+        "lumo-json: 1 entries: block insert, not written: no command carries it",
+        "lumo-json: 1 entries: nothing to draw (no length, radius, text or direction), not written",
+        "lumo-json: 1 entries: index-point reference dropped",
+    ],
+}
+
+
 def test_round_trips(schema):
     validator = jsonschema.Draft202012Validator(schema)
     for item in ARGS.drawings:
@@ -76,7 +86,9 @@ def test_round_trips(schema):
         errors = [e.message for e in validator.iter_errors(document)]
         check(not errors, f"{name}: the document breaks the schema: {errors[:3]}")
         r = write_document(text, target)
-        check(r.returncode == 0, f"{name}: write: {r.stderr.decode(errors='replace')}")
+        notes = r.stderr.decode(errors="replace").splitlines()
+        check(r.returncode == 0, f"{name}: write: {notes}")
+        check(notes == NOTES.get(name, []), f"{name}: write said {notes}")
         check(read_bytes(target) == read_bytes(expected),
               f"{name}: the answer differs from S_EntAllp's")
 
@@ -109,7 +121,7 @@ def test_names_and_commands():
     ]
     r = write_document(json.dumps(document).encode(), target)
     check(r.returncode == 0, f"names and commands: {r.stderr.decode(errors='replace')}")
-    expected = ["lg0", "ly1", 'lynNotes "old"', "lg1", "lgnLabels 2",  # the changed names
+    expected = ["lg0", "ly1", 'lyn"Notes "old"', "lg1", "lgnLabels 2",  # the changed names
                 "lg0", "ly0",  # the replay's end: the host's layer group and layer again
                 "lg2", "lyA", "lc5", "0 0 10.5 0", 'ch 1 2 1 0 "壁', ""]
     answer = read_bytes(target).decode("utf-8-sig", errors="replace").split("\r\n")
