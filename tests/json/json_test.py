@@ -63,12 +63,17 @@ def write_document(document_bytes, target):
 
 
 # What write says it could not carry, for the drawings that have such entities.
+ROUND_TRIP_NOTES = [
+    "lumo-json: 1 entries: block insert, not written: no command carries it",
+    "lumo-json: 1 entries: nothing to draw (no length, radius, text or direction), not written",
+    "lumo-json: 1 entries: index-point reference dropped",
+]
+FONT_NOTE = ["lumo-json: 1 entries: text written with a font the drawing did not name"]
 NOTES = {
-    "roundtrip_drawing_cp932.txt": [
-        "lumo-json: 1 entries: block insert, not written: no command carries it",
-        "lumo-json: 1 entries: nothing to draw (no length, radius, text or direction), not written",
-        "lumo-json: 1 entries: index-point reference dropped",
-    ],
+    "roundtrip_drawing_cp932.txt": ROUND_TRIP_NOTES,
+    "roundtrip_drawing_utf8.txt": ROUND_TRIP_NOTES,
+    "JWC_TEMP.TXT": FONT_NOTE,
+    "JWC_TEMP_UTF8.TXT": FONT_NOTE,
 }
 
 
