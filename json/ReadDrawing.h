@@ -2,13 +2,13 @@
 #pragma once
 
 #include <ostream>
-#include <string>
 
+#include "FileEncoding.h"
 #include "lumo/Exchange.h"
 
 namespace lumojson {
 
-// Writes the document of the drawing d, read from the file in encoding, to out.
-void WriteDocument(TJGdata& d, const struct FileEncoding& encoding, std::ostream& out);
+// Writes the document of the drawing d, read from a file in encoding, to out.
+void WriteDocument(TJGdata& d, const FileEncoding& encoding, std::ostream& out);
 
 }  // namespace lumojson

@@ -133,6 +133,19 @@ def test_names_and_commands():
     check(answer == expected, f"names and commands were answered as {answer}")
 
 
+def test_standard_input():
+    """write reads the document from its standard input when given no file (native only: Wine's
+    runner gives a program no standard input)."""
+    if ARGS.emulator:
+        return
+    target = work_file("stdin.txt", source=ARGS.layers)
+    expected = work_file("stdin-expected.txt", source=ARGS.layers)
+    run(ARGS.reference, expected, expected)
+    r = run(ARGS.tool, "write", "--to", target, stdin=read_document(target))
+    check(r.returncode == 0 and read_bytes(target) == read_bytes(expected),
+          "write from the standard input differs from S_EntAllp's answer")
+
+
 def mutated(document, change):
     d = copy.deepcopy(document)
     change(d)
@@ -212,6 +225,7 @@ def main():
     test_round_trips(schema)
     test_exact_numbers()
     test_names_and_commands()
+    test_standard_input()
     test_bad_input()
     if FAILURES:
         sys.exit(f"{len(FAILURES)} checks failed")
