@@ -29,5 +29,8 @@ configure_package_config_file(cmake/LumoConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/LumoConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
+# The mingw-w64 toolchain file comes with the package, so that a tool cross-builds for Windows
+# without Lumo's sources: -DCMAKE_TOOLCHAIN_FILE=<prefix>/lib/cmake/Lumo/mingw-w64-x86_64.cmake.
 install(FILES ${PROJECT_BINARY_DIR}/LumoConfig.cmake ${PROJECT_BINARY_DIR}/LumoConfigVersion.cmake
+  cmake/mingw-w64-x86_64.cmake
   DESTINATION ${lumo_package_dir})

@@ -9,6 +9,9 @@ prefix=$1
 shift
 "$here/wine-prefix.sh" "$prefix" || exit 1
 source "$here/wine-env.sh" "$prefix" 2>/dev/null
+# Wine's own messages stay off, except that a DLL the program needs is missing: without it, a
+# program built without -static ends with exit code 53 and not a word.
+export WINEDEBUG=-all,err+module
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT

@@ -2,12 +2,14 @@
 # hands it over and must answer exactly NAME.answer.txt. Included by this folder's tests and by the
 # consumer test, which builds them against the installed package.
 set(guide_examples_dir ${CMAKE_CURRENT_LIST_DIR})
-set(guide_examples mark_layer draw replay japanese_layer move_texts layer_report delete_layer)
+set(guide_examples mark_layer draw replay japanese_layer move_texts layer_report delete_layer
+  rename_layers)
 # The drawing an example reads, where it is not drawing.txt.
 set(guide_drawing_japanese_layer japanese_layer.drawing.txt)
 set(guide_drawing_move_texts layers.txt)
 set(guide_drawing_layer_report layers.txt)
 set(guide_drawing_delete_layer layers.txt)
+set(guide_drawing_rename_layers rename_layers.drawing.txt)
 
 # add_guide_example(NAME TARGET TEST): builds NAME.cpp as TARGET on Lumo::exchange, and adds TEST,
 # which runs it in a folder of its own beside its drawing (under CMAKE_CROSSCOMPILING_EMULATOR for

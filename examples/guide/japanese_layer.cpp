@@ -9,12 +9,15 @@ int main() {
     TJGdata jg;
     jg.FileCodePage = 932;  // whatever the system's own code page is
     if (!jg.OpenTempFile(file)) return 0;
-    // Bytes that are no Shift-JIS were read as U+FFFD, and saving would write them back as "?":
+    // Bytes that are no Shift-JIS were read as U+FFFD, and saving would write them back as "?";
+    // bytes that fit another encoding better (UTF-8) were read as garbled names. Either way:
     // leave the drawing as the host wrote it, as after Cancel.
-    if (jg.ReplacedChars() != 0) return 0;
+    const int looksLike = jg.FileBytesLookLike();  // 0 after a file with a byte-order mark
+    if (jg.ReplacedChars() != 0 || looksLike == 65001) return 0;
 
     jg.S_Init();
-    jg.S_LGrp(jg.CurLGrp);
-    jg.SendMem(u"lgn" + jg.LayName[jg.CurLGrp * 16 + jg.CurLay]);
+    jg.S_LGrpName(jg.CurLGrp, jg.LayName[jg.CurLGrp * 16 + jg.CurLay]);
+    // Nothing the answer holds may be lost to code page 932 ("?" in its place): ask first.
+    if (jg.UnwritableChars().Chars != 0) return 0;
     jg.SaveTempFile(file);  // in code page 932 again
 }

@@ -167,13 +167,15 @@ enum class TReplayReason {
 };
 inline constexpr int kReplayReasonCount = 8;
 
-// A short English text for a reason, for a tool to show ("block insert, not written"); "" for a
-// value outside the enumeration.
+// A short English text for a reason, for a tool to show ("block insert, not written: no command
+// carries it"); "" for a value outside the enumeration. The reasons run from 0 up to, not
+// including, kReplayReasonCount.
 const char* ReplayReasonText(TReplayReason reason);
 
-// What the last replay wrote of the entries it was given (the entries S_EntAllIf's keep accepted;
-// every entry for S_EntAll and S_EntAllp). Each entry counts once under its kind, in exactly one
-// of Written, WrittenDifferently and NotWritten, and under every reason that applies to it.
+// What the last replay wrote of the entries it was given (those keep accepted in S_EntAllIf and
+// S_EntAllpIf; every entry for S_EntAll and S_EntAllp). Each entry counts once under its kind, in
+// exactly one of Written, WrittenDifferently and NotWritten, and under every reason that applies to
+// it.
 struct TReplayReport {
     // By kind code 1 to 15, as TEntNo::yn; element 0 counts entries of any other code.
     int Written[16] = {};                  // written as the record says

@@ -29,6 +29,20 @@ case $mode in
 HEADERS
         # The license comes with the library.
         cmp "$work/prefix/share/doc/lumo/LICENSE" "$here/../../LICENSE"
+        # The toolchain file comes with the package, for tools that cross-build for Windows.
+        package=$(dirname "$(find "$work/prefix" -name LumoConfig.cmake)")
+        cmp "$package/mingw-w64-x86_64.cmake" "$here/../../cmake/mingw-w64-x86_64.cmake"
+        # A package built for another system is refused at find_package, with the system named.
+        cp -r "$work/prefix" "$work/other-system"
+        sed -i 's/^set(Lumo_BUILT_FOR_SYSTEM "[^"]*")/set(Lumo_BUILT_FOR_SYSTEM "OtherOS")/' \
+            "$work/other-system/${package#"$work/prefix/"}/LumoConfig.cmake"
+        if cmake -S "$here" -B "$work/other-system-build" -DCMAKE_PREFIX_PATH="$work/other-system" \
+            "$@" >"$work/other-system.log" 2>&1; then
+            echo "find_package(Lumo) accepted a package built for another system" >&2
+            exit 1
+        fi
+        grep -q "built for OtherOS" "$work/other-system.log" ||
+            { cat "$work/other-system.log" >&2; exit 1; }
         # The package refuses another major version.
         if cmake -S "$here" -B "$work/wrong-version" "${source[@]}" -DLUMO_WANTED_VERSION=2.0 "$@" \
             >"$work/wrong-version.log" 2>&1; then
