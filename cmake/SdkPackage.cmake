@@ -1,8 +1,8 @@
 # The tool authors' package, dist/lumo-sdk-<version>-windows-x64.zip in the build folder:
 #   bin/lumo-json.exe                        the drawing as JSON and JSON back to the host
 #   include/, lib/, lib/cmake/Lumo/, share/  the installed library (headers, static libraries,
-#                                            CMake package, license)
-#   toolchain/mingw-w64-x86_64.cmake         the cross-compiler's toolchain file
+#                                            CMake package with the cross-compiler's toolchain
+#                                            file, license)
 #   docs/                                    the library guide, lumo-json's page and JSON Schema
 #   examples/guide/, examples/json/          the guide's example programs, the Python example
 # scripts/package.sh copies it to build/dist/.
@@ -12,9 +12,8 @@ set(top ${PROJECT_SOURCE_DIR})
 add_custom_command(OUTPUT ${LUMO_SDK_PACKAGE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${sdk} ${LUMO_SDK_PACKAGE}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${sdk}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${sdk}/bin ${sdk}/toolchain ${sdk}/docs
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${sdk}/bin ${sdk}/docs
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lumo-json> ${sdk}/bin/lumo-json.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${top}/cmake/mingw-w64-x86_64.cmake ${sdk}/toolchain/
   COMMAND ${CMAKE_COMMAND} -E copy ${top}/docs/library.md ${top}/docs/lumo-json.md
           ${top}/docs/lumo-json.schema.json ${sdk}/docs/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${top}/examples/guide ${sdk}/examples/guide
@@ -23,7 +22,7 @@ add_custom_command(OUTPUT ${LUMO_SDK_PACKAGE}
           ${sdk}/examples/json/CMakeLists.txt
   COMMAND ${CMAKE_COMMAND} -E chdir ${sdk}
           ${CMAKE_COMMAND} -E tar cf ${LUMO_SDK_PACKAGE} --format=zip
-          bin include lib share toolchain docs examples
+          bin include lib share docs examples
   DEPENDS lumo_exchange lumo_util lumo_platform lumo-json ${top}/cmake/mingw-w64-x86_64.cmake
           ${top}/docs/library.md ${top}/docs/lumo-json.md ${top}/docs/lumo-json.schema.json
   COMMENT "Packing ${LUMO_SDK_PACKAGE}"

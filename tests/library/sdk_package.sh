@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tool authors' package as a tool author meets it: unpacked into a fresh folder whose name has
-# a blank and Japanese characters, a guide example built against it with its own toolchain file
+# a blank and Japanese characters, a guide example built against it with the toolchain file it
+# carries
 # and run under Wine, and the Python example run against its lumo-json.exe.
 #   sdk_package.sh ZIP WORK_DIR WINE_RUN PREFIX PYTHON
 set -euo pipefail
@@ -21,7 +22,7 @@ target_link_libraries(replay PRIVATE Lumo::exchange)
 target_link_options(replay PRIVATE -static)
 PROJECT
 cmake -S "$work/tool" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$sdk/toolchain/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdk" \
+    -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Lumo/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdk" \
     -DEXAMPLES="$sdk/examples/guide" >"$work/configure.log"
 cmake --build "$work/build" >"$work/build.log"
 
