@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ googletest libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64-posix
           wine wine64 xvfb xdotool imagemagick fonts-ipafont-gothic clang libclang-rt-14-dev
-          util-linux procps locales unzip)
+          util-linux procps locales unzip
+          rapidjson-dev libcli11-dev python3 python3-jsonschema)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 

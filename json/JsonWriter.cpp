@@ -1,0 +1,117 @@
+#include "JsonWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "lumo/Platform.h"
+
+namespace lumojson {
+
+void JsonWriter::Flush() {
+    out_.write(block_, static_cast<std::streamsize>(used_));
+    used_ = 0;
+}
+
+char* JsonWriter::Reserve(std::size_t n) {
+    if (used_ + n > kBlock) Flush();
+    return block_ + used_;
+}
+
+void JsonWriter::Append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t room = kBlock - used_;
+        if (room == 0) {
+            Flush();
+            continue;
+        }
+        const std::size_t n = std::min(room, bytes.size());
+        std::memcpy(block_ + used_, bytes.data(), n);
+        used_ += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+void JsonWriter::Put(char c) {
+    *Reserve(1) = c;
+    ++used_;
+}
+
+void JsonWriter::BeforeValue() {
+    if (afterValue_) Put(',');
+    afterValue_ = true;
+}
+
+void JsonWriter::Open(char c) {
+    BeforeValue();
+    Put(c);
+    afterValue_ = false;
+}
+
+void JsonWriter::Close(char c) {
+    Put(c);
+    afterValue_ = true;
+}
+
+void JsonWriter::Key(std::string_view name) {
+    BeforeValue();
+    char* p = Reserve(name.size() + 3);
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    used_ = static_cast<std::size_t>(p - block_);
+    afterValue_ = false;
+}
+
+void JsonWriter::Int(long long value) {
+    BeforeValue();
+    char* p = Reserve(24);
+    used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
+}
+
+void JsonWriter::Bool(bool value) {
+    BeforeValue();
+    Append(value ? "true" : "false");
+}
+
+void JsonWriter::Num(double value) {
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        Append("null");
+        return;
+    }
+    char* p = Reserve(32);
+    used_ = static_cast<std::size_t>(std::to_chars(p, p + 32, value).ptr - block_);
+}
+
+// Quotes and backslashes escaped, control characters as \u00XX; everything else as it is.
+void JsonWriter::Text(std::string_view utf8) {
+    BeforeValue();
+    Put('"');
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        Append(utf8.substr(plain, i - plain));
+        char escape[7] = {'\\', static_cast<char>(c), 0};
+        if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            std::memcpy(escape, "\\u00", 4);
+            escape[4] = kHex[c >> 4];
+            escape[5] = kHex[c & 15];
+        }
+        Append(escape);
+        plain = i + 1;
+    }
+    Append(utf8.substr(plain));
+    Put('"');
+}
+
+void JsonWriter::Text(std::u16string_view text) {
+    utf8_ = platform::EncodeUtf8(text);
+    Text(std::string_view(utf8_));
+}
+
+}  // namespace lumojson

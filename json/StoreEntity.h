@@ -1,0 +1,20 @@
+// Puts one entity of a write document into the drawing's store, through the library's adders.
+#pragma once
+
+#include "FlatJson.h"
+#include "lumo/Exchange.h"
+
+namespace lumojson {
+
+// What the store could not take, by kind code.
+struct StoreCounts {
+    int blocks = 0;         // block inserts: the library has no adder, the answer no line
+    int nothingToDraw = 0;  // entities the adder dropped as degenerate, as their command would
+};
+
+// Adds the entity the object describes ({"kind": ..., fields}) with all its fields: the adder of
+// its kind appends the record, which then takes every field of the object. Throws InputError
+// for an unknown kind and a missing, mistyped, unknown or out-of-range field.
+void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts);
+
+}  // namespace lumojson

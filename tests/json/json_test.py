@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""lumo-json against the library itself.
+
+- Every drawing read and written back unchanged answers the lines S_EntAllp gives for it (the
+  reference program), and what read writes validates against the schema.
+- Numbers come out exact, in their shortest text.
+- Changed names and further commands reach the answer through the library's calls.
+- Bad input names its place on stderr, exits with 1 and leaves the target byte for byte.
+
+    json_test.py --tool EXE --reference EXE --schema FILE --work DIR [--emulator CMD]
+                 DRAWING[:CODE_PAGE] ...
+"""
+import argparse
+import copy
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+import jsonschema
+
+ARGS = None
+FAILURES = []
+
+
+def run(program, *args, stdin=None):
+    command = ARGS.emulator + [program] + [str(a) for a in args]
+    return subprocess.run(command, input=stdin, capture_output=True, cwd=ARGS.work, check=False)
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what, file=sys.stderr)
+
+
+def work_file(name, content=None, source=None):
+    path = os.path.join(ARGS.work, name)
+    if source:
+        shutil.copyfile(source, path)
+    elif content is not None:
+        with open(path, "wb") as f:
+            f.write(content)
+    return path
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def read_document(drawing, code_page=None):
+    extra = ["--code-page", code_page] if code_page else []
+    r = run(ARGS.tool, "read", drawing, *extra)
+    check(r.returncode == 0, f"read {drawing}: {r.stderr.decode(errors='replace')}")
+    return r.stdout
+
+
+def write_document(document_bytes, target):
+    path = work_file("in.json", document_bytes)
+    return run(ARGS.tool, "write", path, "--to", target)
+
+
+# What write says it could not carry, for the drawings that have such entities.
+ROUND_TRIP_NOTES = [
+    "lumo-json: 1 entries: block insert, not written: no command carries it",
+    "lumo-json: 1 entries: nothing to draw (no length, radius, text or direction), not written",
+    "lumo-json: 1 entries: index-point reference dropped",
+]
+FONT_NOTE = ["lumo-json: 1 entries: text written with a font the drawing did not name"]
+NOTES = {
+    "roundtrip_drawing_cp932.txt": ROUND_TRIP_NOTES,
+    "roundtrip_drawing_utf8.txt": ROUND_TRIP_NOTES,
+    "JWC_TEMP.TXT": FONT_NOTE,
+    "JWC_TEMP_UTF8.TXT": FONT_NOTE,
+}
+
+
+def test_round_trips(schema):
+    validator = jsonschema.Draft202012Validator(schema)
+    for item in ARGS.drawings:
+        source, _, code_page = item.partition(":")
+        name = os.path.basename(source)
+        expected = work_file("expected.txt", source=source)
+        reference = run(ARGS.reference, expected, expected, *([code_page] if code_page else []))
+        check(reference.returncode == 0, f"{name}: the reference failed")
+        target = work_file("answer.txt", source=source)
+        text = read_document(target, code_page)
+        document = json.loads(text)
+        errors = [e.message for e in validator.iter_errors(document)]
+        check(not errors, f"{name}: the document breaks the schema: {errors[:3]}")
+        r = write_document(text, target)
+        notes = r.stderr.decode(errors="replace").splitlines()
+        check(r.returncode == 0, f"{name}: write: {notes}")
+        check(notes == NOTES.get(name, []), f"{name}: write said {notes}")
+        check(read_bytes(target) == read_bytes(expected),
+              f"{name}: the answer differs from S_EntAllp's")
+
+
+def test_exact_numbers():
+    numbers = ["0.1", "0.30000000000000004", "1e-300", "123456789.12345678", "-2.5e+20"]
+    target = work_file("numbers.txt", ("\r\n".join(
+        ["lg0", "ly0", " ".join(numbers[:4]), f"0 0 {numbers[4]} 1"]) + "\r\n").encode())
+    text = read_document(target).decode()
+    lines = [e for e in json.loads(text)["entities"] if e["kind"] == "line"]
+    got = [lines[0][k] for k in ("x1", "y1", "x2", "y2")] + [lines[1]["x2"]]
+    check(got == [float(n) for n in numbers], f"numbers read back as {got}")
+    for n in numbers:
+        check(repr(float(n)) in text, f"{n} is not written as {repr(float(n))}")
+
+
+def test_names_and_commands():
+    # UTF-8, so that the answer's bytes do not depend on the system's code page.
+    target = work_file("layers.txt", b"\xEF\xBB\xBF" + read_bytes(ARGS.layers))
+    document = json.loads(read_document(target))
+    document["layerGroups"][1]["name"] = "Labels 2"
+    document["layerGroups"][0]["layers"][1]["name"] = "Notes \"old\""
+    document["entities"] = []
+    document["commands"] = [
+        {"command": "S_LGrp", "lgrp": 2},
+        {"command": "S_Lay", "lay": 10},
+        {"command": "S_Col", "col": 5, "mode": 0},
+        {"command": "S_Line", "x1": 0, "y1": 0, "x2": 10.5, "y2": 0},
+        {"command": "S_Text", "no": 0, "x1": 1, "y1": 2, "x2": 1, "y2": 0, "m": "壁"},
+    ]
+    r = write_document(json.dumps(document).encode(), target)
+    check(r.returncode == 0, f"names and commands: {r.stderr.decode(errors='replace')}")
+    expected = ["lg0", "ly1", 'lyn"Notes "old"', "lg1", "lgnLabels 2",  # the changed names
+                "lg0", "ly0",  # the replay's end: the host's layer group and layer again
+                "lg2", "lyA", "lc5", "0 0 10.5 0", 'ch 1 2 1 0 "壁', ""]
+    answer = read_bytes(target).decode("utf-8-sig", errors="replace").split("\r\n")
+    check(answer == expected, f"names and commands were answered as {answer}")
+
+
+def test_standard_input():
+    """write reads the document from its standard input when given no file (native only: Wine's
+    runner gives a program no standard input)."""
+    if ARGS.emulator:
+        return
+    target = work_file("stdin.txt", source=ARGS.layers)
+    expected = work_file("stdin-expected.txt", source=ARGS.layers)
+    run(ARGS.reference, expected, expected)
+    r = run(ARGS.tool, "write", "--to", target, stdin=read_document(target))
+    check(r.returncode == 0 and read_bytes(target) == read_bytes(expected),
+          "write from the standard input differs from S_EntAllp's answer")
+
+
+def mutated(document, change):
+    d = copy.deepcopy(document)
+    change(d)
+    return json.dumps(d).encode()
+
+
+def test_bad_input():
+    target = work_file("bad.txt", source=ARGS.layers)
+    base = json.loads(read_document(target))
+    original = read_bytes(target)
+    text = json.dumps(base).encode()
+
+    def entity(i, key, value):
+        return lambda d: d["entities"][i].__setitem__(key, value)
+
+    cases = [
+        ("invalid JSON", b'{"format": ', "line 1, column 12"),
+        ("empty input", b"", "line 1, column 1"),
+        ("text after the document", text + b" {}", "column"),
+        ("invalid UTF-8", text.replace(b'"Base"', b'"Ba\xffe"'), "line 1"),
+        ("a number beyond doubles", text.replace(b'"x1": 0,', b'"x1": 1e999,', 1),
+         "line 1, column"),
+        ("unknown kind", mutated(base, entity(0, "kind", "hexagon")), "/entities/0/kind"),
+        ("wrong type", mutated(base, entity(1, "radius", "10")), "/entities/1/radius"),
+        ("unknown field", mutated(base, entity(0, "colour", 1)), "/entities/0/colour"),
+        ("missing field", mutated(base, lambda d: d["entities"][2]["attributes"].pop("layer")),
+         "/entities/2/attributes/layer"),
+        ("layer group out of range",
+         mutated(base, lambda d: d["entities"][0]["attributes"].__setitem__("layerGroup", 16)),
+         "/entities/0/attributes/layerGroup"),
+        ("integer beyond 32 bits",
+         mutated(base, lambda d: d["entities"][0]["attributes"].__setitem__("marks", 2**31)),
+         "/entities/0/attributes/marks"),
+        ("a fraction for an integer",
+         mutated(base, lambda d: d["current"].__setitem__("colour", 1.5)), "/current/colour"),
+        ("unknown command",
+         mutated(base, lambda d: d.__setitem__("commands", [{"command": "S_Nope"}])),
+         "/commands/0/command"),
+        ("a command without an argument",
+         mutated(base, lambda d: d.__setitem__("commands", [{"command": "S_Line", "x1": 0}])),
+         "/commands/0/y1"),
+        ("a command with an unknown argument",
+         mutated(base, lambda d: d.__setitem__("commands", [{"command": "S_Area", "x": 0}])),
+         "/commands/0/x"),
+        ("fifteen layer groups", mutated(base, lambda d: d["layerGroups"].pop()), "/layerGroups"),
+        ("no entities", mutated(base, lambda d: d.pop("entities")), "/entities"),
+        ("an entity that is no object",
+         mutated(base, lambda d: d["entities"].insert(1, 7)), "/entities/1"),
+        ("unknown encoding",
+         mutated(base, lambda d: d["encoding"].__setitem__("name", "EBCDIC")), "/encoding/name"),
+        ("a document that is an array", b"[]", "/"),
+    ]
+    for name, document, place in cases:
+        r = write_document(document, target)
+        message = r.stderr.decode(errors="replace")
+        check(r.returncode == 1, f"{name}: exit code {r.returncode}")
+        check(place in message, f"{name}: the message does not name {place}: {message}")
+        check(read_bytes(target) == original, f"{name}: the target changed")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--schema", required=True)
+    parser.add_argument("--layers", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("drawings", nargs="+")
+    ARGS = parser.parse_args()
+    ARGS.emulator = [a for a in ARGS.emulator.split(";") if a]
+    shutil.rmtree(ARGS.work, ignore_errors=True)
+    os.makedirs(ARGS.work)
+    with open(ARGS.schema, encoding="utf-8") as f:
+        schema = json.load(f)
+    test_round_trips(schema)
+    test_exact_numbers()
+    test_names_and_commands()
+    test_standard_input()
+    test_bad_input()
+    if FAILURES:
+        sys.exit(f"{len(FAILURES)} checks failed")
+    print("lumo-json: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
