@@ -38,6 +38,7 @@ void ResetDrawingSettings(TJGdata& d) {
         scale = 1.0;
     d.ZumenXsize = 1189.0;
     d.ZumenYsize = 841.0;
+    d.Mojisyu[0] = {};  // unused: styles are numbered from 1
     for (int k = 1; k <= 10; ++k)
         d.Mojisyu[k] = {3.0, 3.0, 0.0, 2};
     d.Zusun = false;
