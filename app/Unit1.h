@@ -1,6 +1,9 @@
 // The main window: lists the names of the drawing's layer groups and layers and, after OK,
 // answers the host with the job that gives every one of them an empty name. When the answer
 // cannot be written, the window stays open until it is written or the user gives up.
+//
+// TForm1, Button1, OKflag and JG keep the names the window has always had: the tests and the
+// guide are written against them.
 #pragma once
 
 #include <memory>

@@ -13,6 +13,8 @@
 #include "platform/Memory.h"
 #include "platform/TextEncoder.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 // An entry that ends like a text header is joined with the entry after it into one line.
@@ -87,7 +89,8 @@ bool WriteLines(CommandFileWriter& writer, const std::vector<std::u16string>& en
 
 }  // namespace
 
-void command::ReserveLines(std::vector<std::u16string>& lines, int count, std::size_t more) {
+void lumo::detail::command::ReserveLines(std::vector<std::u16string>& lines, int count,
+                                         std::size_t more) {
     const std::size_t before = lines.capacity();
     ReserveForCount(lines, count, more);
     if (lines.capacity() == before) return;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace command {
+namespace lumo::detail::command {
 
 // Makes room for more lines after the first count without moving any line, on large pages where
 // the system has them: the buffer of a large replay is one of the largest blocks of fresh memory
 // the library touches. Only the capacity changes, never the length.
 void ReserveLines(std::vector<std::u16string>& lines, int count, std::size_t more);
 
-}  // namespace command
+}  // namespace lumo::detail::command

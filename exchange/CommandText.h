@@ -12,7 +12,7 @@
 
 #include "lumo/MyFunc.h"
 
-namespace command {
+namespace lumo::detail::command {
 
 // Every text or dimension header ends with a blank and a double quote; the text itself is the
 // next entry of the command buffer, and the writer joins the two into one line.
@@ -98,4 +98,4 @@ inline std::u16string HexLine(std::u16string_view keyword, int value) {
     return line;
 }
 
-}  // namespace command
+}  // namespace lumo::detail::command

@@ -8,6 +8,8 @@
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 template <class T>

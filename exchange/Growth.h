@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace lumo::detail {
+
 // Call after count was incremented for a new element: when count leaves the remainder 1 on
 // division by 1000 (1, 1001, 2001, ...) the length becomes count + 999. An array that is shorter
 // than its count (a count changed by a caller, or arrays released by DataFree) is brought up to
@@ -65,3 +67,5 @@ T& AppendCounted(std::vector<T>& items, int& count) {
     ++count;
     return items[static_cast<std::size_t>(count) - 1];
 }
+
+}  // namespace lumo::detail

@@ -17,6 +17,8 @@
 #include "platform/LineReader.h"
 #include "platform/Memory.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 using std::u16string_view;

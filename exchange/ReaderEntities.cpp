@@ -12,6 +12,8 @@
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 using std::u16string_view;

@@ -14,6 +14,8 @@
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 // Solid colour number that stands for an RGB value.

@@ -10,6 +10,8 @@
 #include "exchange/EntityRules.h"
 #include "lumo/Exchange.h"
 
+using namespace lumo::detail;
+
 using geometry::Point;
 
 namespace {

@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace token {
+namespace lumo::detail::token {
 
 inline bool IsPlain(char16_t c) {
     return c > 0x20 && c != u'"' && c != u'=';
@@ -99,4 +99,4 @@ inline const char* SkipPlain(const char* p, const char* end, [[maybe_unused]] co
 #endif
 }
 
-}  // namespace token
+}  // namespace lumo::detail::token

@@ -11,6 +11,9 @@
 
 namespace {
 
+using lumo::detail::ForEachKind;
+using lumo::detail::kKindCount;
+
 using A = TJGdataTestAccess;
 
 TEST(DataModel, StartsWithTheDrawingDefaults) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace token = lumo::detail::token;
+
 using namespace std::string_view_literals;
 
 template <class Unit>

@@ -2,6 +2,11 @@
 // (settings, layer tables, entities), offers a command for every line the host accepts, keeps
 // entities in memory and replays them as commands.
 //
+// Names: TJGdata, its S_ and A_ calls, its fields (t_Mem, EntLine, ...), the records (TEntLine,
+// TMojisyu, ...) and the My functions of MyFunc.h keep the names they have always had, in the
+// global namespace: tools and tests are written against them. Everything else of the library is
+// internal, in lumo::detail (platform::detail for the platform layer).
+//
 // Units: coordinates, radii, lengths and sizes are in the drawing's units and angles in the
 // host's unit, exactly as the host writes them; the library converts neither (the drawings in
 // this repository give angles in degrees). Integers are 32 bits, texts UTF-16.
@@ -149,7 +154,11 @@ struct TMojisyu {
     int MjsC = 0;
 };
 
+// Internals that TJGdata holds or befriends (see the names above).
+namespace lumo::detail {
 class TokenTable;
+struct EntityKinds;
+}  // namespace lumo::detail
 namespace platform {
 class ByteDecoder;
 }
@@ -511,7 +520,8 @@ class TJGdata {
 
   private:
     friend struct TJGdataTestAccess;
-    friend struct EntityKinds;  // the table of kinds names each kind's writer (EntityKinds.h)
+    friend struct lumo::detail::EntityKinds;  // the table of kinds names each kind's writer
+    using TokenTable = lumo::detail::TokenTable;
 
     // Attribute state: while reading, what the lines so far declared; while writing, what was
     // last written. A raised force flag means "no value read yet" / "write the next one anyway".
