@@ -245,10 +245,9 @@ int TJGdata::ReplacedChars() const {
     return static_cast<int>(std::min<std::size_t>(replacedChars_, INT_MAX));
 }
 
-// The line goes to the first row of the dispatch order whose keyword and token count both fit;
-// a row whose count does not fit lets the line go on. The rows are tested by the first character
-// of token 0: keywords with different first characters can never take the same line, and rows
-// with the same one keep their order (the setting rows before the entity rows).
+// A line is split into tokens and goes to the readers of the lines that are no entities, chosen
+// by the first character of its first token (ReadSettingLine); a line none of them takes goes to
+// the entity lines (ReaderEntities.cpp). An empty line is nothing.
 void TJGdata::ReadTempLine(u16string_view line) {
     tokens_->Split(line);
     ReadTokens(*tokens_);

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 
 #include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -95,8 +94,9 @@ bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileW
     bool filled = false;
     try {
         filled = fill(writer) && writer.ok();
-    } catch (const std::exception&) {
-        // Memory ran out while the content was made: a failed save like any other.
+    } catch (...) {
+        // Memory ran out while the content was made, or fill threw: a failed save like any
+        // other, and the temporary file goes as for any failure.
     }
     if (filled && file.FlushAndClose() && detail::MoveReplacing(*temporary, path)) return true;
     file.Close();
