@@ -155,7 +155,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // also gets the mark when it is UTF-8 itself.
     if (!MojiCode && !platform::KnowsCodePage(FileCodePage)) return false;
     const int codePage = FileCodePage != 0 ? FileCodePage : platform::AnsiCodePage();
-    const bool byteOrderMark = MojiCode || codePage == 65001;
+    const bool byteOrderMark = MojiCode || codePage == platform::kUtf8CodePage;
     const int count = std::clamp(t_MemN, 0, static_cast<int>(t_Mem.size()));
     std::size_t replaced = 0;
     // The host must not find a partial command list: the file is replaced whole or stays as the

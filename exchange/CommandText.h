@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,18 +84,14 @@ inline std::u16string IntLine(std::u16string_view keyword, int value) {
 // The keyword followed by the value in upper-case hexadecimal with at least one digit; a negative
 // value gives its 32-bit two's-complement pattern.
 inline std::u16string HexLine(std::u16string_view keyword, int value) {
-    char16_t digits[8];
-    int n = 0;
-    auto bits = static_cast<std::uint32_t>(value);
-    do {
-        digits[n++] = u"0123456789ABCDEF"[bits & 0xFu];
-        bits >>= 4;
-    } while (bits != 0);
+    char digits[8];
+    const char* const end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16).ptr;
     std::u16string line;
-    line.reserve(keyword.size() + static_cast<std::size_t>(n));
+    line.reserve(keyword.size() + static_cast<std::size_t>(end - digits));
     line += keyword;
-    while (n > 0)
-        line += digits[--n];
+    for (const char* p = digits; p != end; ++p)
+        line += static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
     return line;
 }
 

@@ -2,6 +2,7 @@
 // of the attribute state, and the normalisation of colour and line-type numbers.
 #include <cstddef>
 
+#include "exchange/Arithmetic.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
@@ -75,11 +76,6 @@ void ResetTables(TJGdata& d) {
     ResetTable(d.IPoints, 100);
     d.IPointN = 0;
     d.WidF = false;
-}
-
-// Adds in 32 bits and wraps around as two's-complement arithmetic does, without overflow.
-int WrapAdd(int a, int b) {
-    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
 }
 
 struct Rgb {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "exchange/Arithmetic.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
@@ -16,6 +17,7 @@
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/Memory.h"
+#include "util/Digits.h"
 
 using namespace lumo::detail;
 
@@ -39,12 +41,7 @@ int LayerIndex(int group, int layer) {
 
 // The hexadecimal digit at position i of t; 0 when there is none or it is no hexadecimal digit.
 int HexDigitAt(u16string_view t, std::size_t i) {
-    if (i >= t.size()) return 0;
-    const char16_t c = t[i];
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return 0;
+    return i < t.size() ? std::max(HexDigitValue(t[i]), 0) : 0;
 }
 
 // "cc" + one digit from 0 to 8; anything else gives 0.
@@ -65,10 +62,6 @@ void SetFreeStyle(const TMojisyu& style, double& mw, double& mh, double& md, int
     mh = style.MjsH;
     md = style.MjsD;
     mc = style.MjsC;
-}
-
-int WrapIncrement(int v) {
-    return static_cast<int>(static_cast<unsigned>(v) + 1u);
 }
 
 // A name is the rest of token 0 after its keyword, then every further token after one blank.
@@ -150,7 +143,7 @@ void ReadIndexPoint(TJGdata& d, const TokenTable& t) {
     TIndPoint* point = k >= 1 && k <= 99 ? At(d.IPoints, k) : nullptr;
     if (!point) return;
     *point = {true, t.F(1), t.F(2), sta};
-    d.IPointN = WrapIncrement(d.IPointN);
+    d.IPointN = WrapAdd(d.IPointN, 1);
 }
 
 // "hhp" + number [+ marker]: the number of the index point the next entity refers to.
@@ -371,7 +364,7 @@ bool TJGdata::ReadAttrOrModeLine(u16string_view t0) {
         w_PtCol = MyStrToInt(t0.substr(2));
         w_CrvFl = false;
     } else if (t0 == u"pl") {
-        w_CrvNo = WrapIncrement(w_CrvNo);
+        w_CrvNo = WrapAdd(w_CrvNo, 1);
         w_CrvFl = true;
         w_DimFl = false;
     } else if (t0 == u"msg") {

@@ -11,19 +11,12 @@
 #include <optional>
 
 #include "lumo/MyFunc.h"
+#include "util/Digits.h"
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using lumo::detail::HexDigitValue;
+using lumo::detail::IsDecimalDigit;
 
 std::size_t SkipBlanks(std::string_view text) {
     std::size_t i = 0;
@@ -34,7 +27,7 @@ std::size_t SkipBlanks(std::string_view text) {
 
 std::size_t CountDigits(std::string_view text, std::size_t from) {
     std::size_t i = from;
-    while (i < text.size() && IsDigit(text[i]))
+    while (i < text.size() && IsDecimalDigit(text[i]))
         ++i;
     return i - from;
 }
@@ -67,7 +60,7 @@ std::optional<std::uint32_t> ParseDecimal(std::string_view digits, std::uint32_t
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : digits) {
-        if (!IsDigit(c)) return std::nullopt;
+        if (!IsDecimalDigit(c)) return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
         if (value > limit) return std::nullopt;
     }
@@ -96,6 +89,11 @@ bool IsFloatText(std::string_view text) {
     return i == text.size();
 }
 
+// The powers of ten that are exact doubles.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value of the four decimal digits at p, or -1 when one of them is no digit. The four bytes
 // are tested and combined as the lanes of one word, the first byte in the lowest lane. Four at a
 // time suits the usual numbers best: their runs of digits are seldom eight long.
@@ -123,7 +121,7 @@ const char* AppendDigits(const char* p, const char* end, std::uint64_t& value) {
             p += 4;
         }
     }
-    for (; p < end && IsDigit(*p); ++p)
+    for (; p < end && IsDecimalDigit(*p); ++p)
         value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     return p;
 }
@@ -134,9 +132,6 @@ const char* AppendDigits(const char* p, const char* end, std::uint64_t& value) {
 // division gives the correctly rounded value, the one the general parser gives. Nothing for any
 // other text.
 std::optional<double> ParseShortDecimal(std::string_view number) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = number.data();
     const char* const end = p + number.size();
     const bool negative = p < end && *p == '-';
@@ -225,9 +220,6 @@ DecimalDigits FromScientific(const char* text, const char* end) {
 // over 10^d; both are exact doubles, so one correctly rounded division tells whether it reads
 // back as value. Values from 1e-8 to below 1e15; nothing for others or when the test fails.
 std::optional<DecimalDigits> ShortDecimal(double value) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     static constexpr double kDecadeEnds[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
                                              1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                              1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
