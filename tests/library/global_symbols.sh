@@ -49,7 +49,9 @@ for library in "$@"; do
         symbol=${symbol#.refptr.}
         symbol=${symbol#DW.ref.}
         case $symbol in
-            __gxx_personality_v0 | __gxx_personality_seh0) continue ;;
+            __gxx_personality_v0 | __gxx_personality_seh0 | __clang_call_terminate) continue ;;
+            # What the sanitizers and the fuzzers' coverage add.
+            __odr_asan* | __asan* | __sancov* | __ubsan*) continue ;;
         esac
         if [[ $symbol == _Z* ]]; then
             name=$(outermost "${symbol#_Z}")
