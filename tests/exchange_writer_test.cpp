@@ -84,7 +84,7 @@ const SelectionCase kSelectionCases[] = {
      {false, false, -1, -16}},
 };
 
-TEST(LayerSelection, Table) {
+TEST(LayerSelection, WrittenWhenForcedOrChangedAndAGroupForcesTheLayer) {
     for (const auto& c : kSelectionCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
