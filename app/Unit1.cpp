@@ -1,5 +1,8 @@
 #include "app/Unit1.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <vector>
 
 #include "app/PathNames.h"
@@ -18,10 +21,13 @@ constexpr int kLayersPerGroup = 16;
 
 // value in upper-case hexadecimal with exactly digits digits.
 std::u16string Hex(int value, int digits) {
-    std::u16string text(digits, u'0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        text[i] = u"0123456789ABCDEF"[value & 0xF];
-    return text;
+    char text[8];
+    const char* const end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+    std::u16string hex(static_cast<std::size_t>(std::max<std::ptrdiff_t>(digits - (end - text), 0)),
+                       u'0');
+    for (const char* p = text; p != end; ++p)
+        hex += static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
+    return hex;
 }
 
 // "[" + number in hexadecimal + "] " + name.

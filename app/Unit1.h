@@ -2,6 +2,9 @@
 // answers the host with the job that gives every one of them an empty name. When the answer
 // cannot be written, the window stays open until it is written or the user gives up. A line
 // beside the buttons says when Lumo is busy, and when there was no drawing to read.
+//
+// TForm1, Button1, OKflag and JG keep the names the window has always had: the tests and the
+// guide are written against them.
 #pragma once
 
 #include <memory>

@@ -9,7 +9,7 @@
 template <class Kind>
 inline typename Kind::Record& TJGdata::AddEntity() {
     int& count = this->*Kind::count;
-    typename Kind::Record& e = AppendCounted(this->*Kind::items, count);
+    typename Kind::Record& e = lumo::detail::AppendCounted(this->*Kind::items, count);
     AddEntNo(Kind::code, count - 1);
     GetEntAttr(e.att);
     return e;

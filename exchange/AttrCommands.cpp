@@ -9,6 +9,8 @@
 #include "exchange/CommandText.h"
 #include "lumo/Exchange.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 // The common rule: a raised force flag or a new value takes the value and lowers the flag, and

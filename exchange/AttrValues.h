@@ -6,7 +6,7 @@
 
 #include "lumo/MyFunc.h"
 
-namespace attr {
+namespace lumo::detail::attr {
 
 inline int InRangeOr0(int value, int low, int high) {
     return value < low || value > high ? 0 : value;
@@ -43,4 +43,4 @@ inline int Marks(int att) {
     return (att & (1 | 2 | 4 | 16)) | ((att & 8) != 0 && (att & 16) == 0 ? 8 : 0);
 }
 
-}  // namespace attr
+}  // namespace lumo::detail::attr

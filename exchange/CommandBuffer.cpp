@@ -13,6 +13,8 @@
 #include "lumo/Platform.h"
 #include "platform/TextEncoder.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 // A number as the commands write it: digits, sign, point and exponent, or "NAN", "INF", "-INF".
@@ -145,7 +147,7 @@ bool WriteLines(CommandFileWriter& writer, const TCommandLines& entries, int cou
 
 }  // namespace
 
-void command::ReserveLines(TCommandLines& lines, int count, std::size_t more) {
+void lumo::detail::command::ReserveLines(TCommandLines& lines, int count, std::size_t more) {
     ReserveForCount(lines, count, more);
 }
 
@@ -220,7 +222,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // also gets the mark when it is UTF-8 itself.
     if (!MojiCode && !platform::KnowsCodePage(FileCodePage)) return false;
     const int codePage = FileCodePage != 0 ? FileCodePage : platform::AnsiCodePage();
-    const bool byteOrderMark = MojiCode || codePage == 65001;
+    const bool byteOrderMark = MojiCode || codePage == platform::kUtf8CodePage;
     const int count = std::clamp(t_MemN, 0, static_cast<int>(t_Mem.size()));
     std::size_t replaced = 0;
     // The host must not find a partial command list: the file is replaced whole or stays as the

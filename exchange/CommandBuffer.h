@@ -6,10 +6,10 @@
 
 #include "lumo/CommandLines.h"
 
-namespace command {
+namespace lumo::detail::command {
 
 // Makes room for more lines after the first count without moving any line. Only the capacity
 // changes, never the length.
 void ReserveLines(TCommandLines& lines, int count, std::size_t more);
 
-}  // namespace command
+}  // namespace lumo::detail::command

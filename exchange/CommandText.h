@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 
 #include "lumo/MyFunc.h"
 
-namespace command {
+namespace lumo::detail::command {
 
 // Every text or dimension header ends with a blank and a double quote; the text itself is the
 // next entry of the command buffer, and the writer joins the two into one line.
@@ -62,15 +63,11 @@ class LineBuilder {
     // The upper-case hexadecimal digits of the value, at least one; a negative value gives its
     // 32-bit two's-complement pattern.
     LineBuilder& Hex(int value) {
-        char16_t digits[8];
-        int n = 0;
-        auto bits = static_cast<std::uint32_t>(value);
-        do {
-            digits[n++] = u"0123456789ABCDEF"[bits & 0xFu];
-            bits >>= 4;
-        } while (bits != 0);
-        while (n > 0)
-            text_[size_++] = digits[--n];
+        char digits[8];
+        const char* const end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16).ptr;
+        for (const char* p = digits; p != end; ++p)
+            text_[size_++] = static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
         return *this;
     }
 
@@ -108,4 +105,4 @@ inline LineBuilder HexLine(std::u16string_view keyword, int value) {
     return line;
 }
 
-}  // namespace command
+}  // namespace lumo::detail::command

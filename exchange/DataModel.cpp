@@ -2,11 +2,14 @@
 // of the attribute state, and the normalisation of colour and line-type numbers.
 #include <cstddef>
 
+#include "exchange/Arithmetic.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
+
+using namespace lumo::detail;
 
 namespace {
 
@@ -38,6 +41,7 @@ void ResetDrawingSettings(TJGdata& d) {
         scale = 1.0;
     d.ZumenXsize = 1189.0;
     d.ZumenYsize = 841.0;
+    d.Mojisyu[0] = {};  // unused: styles are numbered from 1
     for (int k = 1; k <= 10; ++k)
         d.Mojisyu[k] = {3.0, 3.0, 0.0, 2};
     d.Zusun = false;
@@ -72,11 +76,6 @@ void ResetTables(TJGdata& d) {
     ResetTable(d.IPoints, 100);
     d.IPointN = 0;
     d.WidF = false;
-}
-
-// Adds in 32 bits and wraps around as two's-complement arithmetic does, without overflow.
-int WrapAdd(int a, int b) {
-    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
 }
 
 struct Rgb {

@@ -11,6 +11,8 @@
 #include "exchange/EntityRules.h"
 #include "lumo/Exchange.h"
 
+using namespace lumo::detail;
+
 using geometry::Point;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include "lumo/Exchange.h"
 
+namespace lumo::detail {
+
 // A keyword as a template argument: two characters or none.
 struct KindKeyword {
     char16_t text[3] = {};
@@ -104,3 +106,5 @@ template <class Kind>
 const typename Kind::Record& RecordAt(const TJGdata& d, int index) {
     return (d.*Kind::items)[static_cast<std::size_t>(index)];
 }
+
+}  // namespace lumo::detail

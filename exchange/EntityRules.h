@@ -10,7 +10,7 @@
 #include "exchange/Geometry.h"
 #include "lumo/MyFunc.h"
 
-namespace rules {
+namespace lumo::detail::rules {
 
 using geometry::Coincide;
 using geometry::IsZero;
@@ -88,4 +88,4 @@ inline double MarkScale(double bai) {
     return IsZero(bai) ? 1.0 : bai;
 }
 
-}  // namespace rules
+}  // namespace lumo::detail::rules

@@ -6,7 +6,7 @@
 
 #include "lumo/MyFunc.h"
 
-namespace geometry {
+namespace lumo::detail::geometry {
 
 inline constexpr double kTolerance = 1e-10;
 
@@ -65,4 +65,4 @@ inline std::u16string DimLengthText(Point p, Point q) {
     return MyFloatToStr(length);
 }
 
-}  // namespace geometry
+}  // namespace lumo::detail::geometry

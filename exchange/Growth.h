@@ -9,6 +9,8 @@
 #include <new>
 #include <stdexcept>
 
+namespace lumo::detail {
+
 // Call after count was incremented for a new element: when count leaves the remainder 1 on
 // division by 1000 (1, 1001, 2001, ...) the length becomes count + 999. An array that is shorter
 // than its count (a count changed by a caller, or arrays released by DataFree) is brought up to
@@ -64,3 +66,5 @@ decltype(auto) AppendCounted(Items& items, int& count) {
     ++count;
     return items[static_cast<std::size_t>(count) - 1];
 }
+
+}  // namespace lumo::detail

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "exchange/Arithmetic.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/Growth.h"
 #include "exchange/Tokenizer.h"
@@ -16,6 +17,9 @@
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 #include "platform/Memory.h"
+#include "util/Digits.h"
+
+using namespace lumo::detail;
 
 namespace {
 
@@ -37,12 +41,7 @@ int LayerIndex(int group, int layer) {
 
 // The hexadecimal digit at position i of t; 0 when there is none or it is no hexadecimal digit.
 int HexDigitAt(u16string_view t, std::size_t i) {
-    if (i >= t.size()) return 0;
-    const char16_t c = t[i];
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return 0;
+    return i < t.size() ? std::max(HexDigitValue(t[i]), 0) : 0;
 }
 
 // "cc" + one digit from 0 to 8; anything else gives 0.
@@ -63,10 +62,6 @@ void SetFreeStyle(const TMojisyu& style, double& mw, double& mh, double& md, int
     mh = style.MjsH;
     md = style.MjsD;
     mc = style.MjsC;
-}
-
-int WrapIncrement(int v) {
-    return static_cast<int>(static_cast<unsigned>(v) + 1u);
 }
 
 // A name is the rest of token 0 after its keyword, then every further token after one blank.
@@ -148,7 +143,7 @@ void ReadIndexPoint(TJGdata& d, const TokenTable& t) {
     TIndPoint* point = k >= 1 && k <= 99 ? At(d.IPoints, k) : nullptr;
     if (!point) return;
     *point = {true, t.F(1), t.F(2), sta};
-    d.IPointN = WrapIncrement(d.IPointN);
+    d.IPointN = WrapAdd(d.IPointN, 1);
 }
 
 // "hhp" + number [+ marker]: the number of the index point the next entity refers to.
@@ -283,10 +278,9 @@ int TJGdata::ReplacedChars() const {
     return static_cast<int>(std::min<std::size_t>(replacedChars_, INT_MAX));
 }
 
-// The line goes to the first row of the dispatch order whose keyword and token count both fit;
-// a row whose count does not fit lets the line go on. The rows are tested by the first character
-// of token 0: keywords with different first characters can never take the same line, and rows
-// with the same one keep their order (the setting rows before the entity rows).
+// A line is split into tokens and goes to the readers of the lines that are no entities, chosen
+// by the first character of its first token (ReadSettingLine); a line none of them takes goes to
+// the entity lines (ReaderEntities.cpp). An empty line is nothing.
 void TJGdata::ReadTempLine(u16string_view line) {
     tokens_->Split(line);
     ReadTokens(*tokens_);
@@ -416,7 +410,7 @@ bool TJGdata::ReadAttrOrModeLine(u16string_view t0) {
         w_PtCol = MyStrToInt(t0.substr(2));
         w_CrvFl = false;
     } else if (t0 == u"pl") {
-        w_CrvNo = WrapIncrement(w_CrvNo);
+        w_CrvNo = WrapAdd(w_CrvNo, 1);
         w_CrvFl = true;
         w_DimFl = false;
     } else if (t0 == u"msg") {

@@ -12,11 +12,16 @@
 #include "exchange/Tokenizer.h"
 #include "lumo/Exchange.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 using std::u16string_view;
 
-// The reader's own tolerance for corners of a solid that coincide.
+// The reader's own tolerance for corners of a solid that coincide, tighter than the commands'
+// 1e-10 (Geometry.h) and inclusive: it decides only how many corners a solid read from the file
+// keeps, which fixes its kind (two-, three- or four-point) and so the lines its replay writes;
+// another tolerance would change the answer for solids in files that tools already read.
 constexpr double kCornerTolerance = 1e-12;
 
 struct Corner {

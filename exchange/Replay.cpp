@@ -15,6 +15,8 @@
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 // Solid colour number that stands for an RGB value.
@@ -299,6 +301,9 @@ void TJGdata::S_EntDim(int i, const ReplayArgs& a) {
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 
+// Of the solids only the two-point and the "se" ones write a width. That is the replay's output
+// as tools have always received it and as the tests hold it byte for byte; a width for the others
+// would put new lines into every answer with solids.
 void TJGdata::S_EntSld2(int i, const ReplayArgs& a) {
     const TEntSld2& e = RecordAt<EntityKinds::Solid2>(*this, i);
     SendSolidLayerAndColour(*this, e.att, e.Color, a.a1, a.a2, a.a3, a.a8);

@@ -9,6 +9,8 @@
 #include "exchange/EntityKinds.h"
 #include "exchange/EntityRules.h"
 
+using namespace lumo::detail;
+
 namespace {
 
 using K = EntityKinds;
@@ -108,7 +110,8 @@ unsigned EntryFindings(const TJGdata& d, const TEntNo& e, bool splitRuns) {
 
 }  // namespace
 
-void replay::NoteEntry(TReplayReport& report, const TJGdata& d, const TEntNo& e, bool splitRuns) {
+void lumo::detail::replay::NoteEntry(TReplayReport& report, const TJGdata& d, const TEntNo& e,
+                                     bool splitRuns) {
     const unsigned found = EntryFindings(d, e, splitRuns);
     const std::size_t kind = e.yn >= 1 && e.yn <= kKindCount ? static_cast<std::size_t>(e.yn) : 0;
     int* const counts = (found & kLeftOut) != 0 ? report.NotWritten

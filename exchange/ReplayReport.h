@@ -4,10 +4,10 @@
 
 #include "lumo/Exchange.h"
 
-namespace replay {
+namespace lumo::detail::replay {
 
 // Counts the entry e in report: what the replay's writer makes of it (splitRuns: the lines of
 // polyline runs are written as lines of their own).
 void NoteEntry(TReplayReport& report, const TJGdata& d, const TEntNo& e, bool splitRuns);
 
-}  // namespace replay
+}  // namespace lumo::detail::replay

@@ -10,6 +10,8 @@
 #include "exchange/EntityRules.h"
 #include "lumo/Exchange.h"
 
+using namespace lumo::detail;
+
 using geometry::Point;
 
 namespace {
@@ -155,7 +157,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     TEntDim& d = AddEntity<EntityKinds::Dim>();
     d.lin = {d.att, 0, lx1, ly1, lx2, ly2};
     d.txt.att = d.att;
-    SetText(d.txt, 2, tx1, ty1, tx2, ty2, text);
+    SetText(d.txt, rules::kDimensionTextKind, tx1, ty1, tx2, ty2, text);
     TakeTextStyle(d.txt);
 }
 

@@ -12,11 +12,13 @@
 #pragma once
 
 #include <bit>
+
+#include "platform/TextScan.h"
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-namespace token {
+namespace lumo::detail::token {
 
 inline bool IsPlain(char16_t c) {
     return c > 0x20 && c != u'"' && c != u'=';
@@ -32,8 +34,8 @@ inline const char16_t* SkipPlainScalar(const char16_t* p, const char16_t* end) {
     return p;
 }
 
-// The first byte from p on that is not plain, or end.
-inline const char* SkipPlainScalar(const char* p, const char* end) {
+// The first byte from p on that is not plain, or end; the line's start is the wider tiers'.
+inline const char* SkipPlainScalar(const char* p, const char* end, const char* = nullptr) {
     while (p < end && IsPlain(*p))
         ++p;
     return p;
@@ -83,20 +85,12 @@ inline const char* SkipPlainSse2(const char* p, const char* end, const char* lin
 }
 #endif
 
-// The widest tiers; a line's bytes start at line.
+// The widest tiers (chosen as for the platform layer's loops); a line's bytes start at line.
 inline const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
-#ifdef __SSE2__
-    return SkipPlainSse2(p, end);
-#else
-    return SkipPlainScalar(p, end);
-#endif
+    return LUMO_WIDEST_TIER(SkipPlain)(p, end);
 }
-inline const char* SkipPlain(const char* p, const char* end, [[maybe_unused]] const char* line) {
-#ifdef __SSE2__
-    return SkipPlainSse2(p, end, line);
-#else
-    return SkipPlainScalar(p, end);
-#endif
+inline const char* SkipPlain(const char* p, const char* end, const char* line) {
+    return LUMO_WIDEST_TIER(SkipPlain)(p, end, line);
 }
 
-}  // namespace token
+}  // namespace lumo::detail::token

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace lumo::detail {
+
 namespace {
 
 template <class Char>
@@ -120,3 +122,5 @@ std::size_t TokenTable::SplitCarefully(const char16_t* p, const char16_t* end, s
     texts_[slot] = {out + begin, used - begin};
     return slot;
 }
+
+}  // namespace lumo::detail

@@ -11,6 +11,8 @@
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
 
+namespace lumo::detail {
+
 // A line comes either as text (UTF-16) or in the bytes of an encoding that splits before it is
 // decoded (platform::ByteDecoder): its blanks, tabs, quotation marks, "=" and control characters
 // are bytes of their own there, so the bytes split as the decoded text would. Most tokens are
@@ -88,3 +90,5 @@ class TokenTable {
     mutable std::size_t decodedUsed_ = 0;
     mutable std::array<bool, kSlots> isDecoded_{};
 };
+
+}  // namespace lumo::detail

@@ -27,7 +27,7 @@ std::string CheckTables(const TJGdata& d) {
 // Counts within their arrays, entities on valid layers; fills counts[kind].
 std::string CheckArrays(const TJGdata& d, std::vector<int>& counts) {
     std::string fault;
-    ForEachKind([&](auto kind) {
+    lumo::detail::ForEachKind([&](auto kind) {
         using Kind = decltype(kind);
         const auto& items = d.*Kind::items;
         const int count = d.*Kind::count;
@@ -52,15 +52,16 @@ std::string CheckArrays(const TJGdata& d, std::vector<int>& counts) {
 std::string CheckOrderList(const TJGdata& d, const std::vector<int>& counts) {
     if (d.EntN < 0 || static_cast<std::size_t>(d.EntN) > d.EntNo.size())
         return "EntN " + std::to_string(d.EntN) + " outside the order list";
-    std::vector<int> next(kKindCount + 1, 0);
+    std::vector<int> next(lumo::detail::kKindCount + 1, 0);
     for (int i = 0; i < d.EntN; ++i) {
         const TEntNo& e = d.EntNo[static_cast<std::size_t>(i)];
-        if (e.yn < 1 || e.yn > kKindCount) return "order entry " + std::to_string(i) + ": bad kind";
+        if (e.yn < 1 || e.yn > lumo::detail::kKindCount)
+            return "order entry " + std::to_string(i) + ": bad kind";
         if (e.no != next[e.yn]++)
             return "order entry " + std::to_string(i) + ": " + KindText(e.yn) + " index " +
                    std::to_string(e.no) + " out of sequence";
     }
-    for (int yn = 1; yn <= kKindCount; ++yn) {
+    for (int yn = 1; yn <= lumo::detail::kKindCount; ++yn) {
         if (next[yn] != counts[yn])
             return KindText(yn) + ": " + std::to_string(counts[yn]) + " entities but " +
                    std::to_string(next[yn]) + " order entries";
@@ -125,7 +126,7 @@ std::string ReadAndCheck(TJGdata& d, const fs::path& file) {
 
 std::string CheckDrawing(const TJGdata& d) {
     if (std::string fault = CheckTables(d); !fault.empty()) return fault;
-    std::vector<int> counts(kKindCount + 1, 0);
+    std::vector<int> counts(lumo::detail::kKindCount + 1, 0);
     if (std::string fault = CheckArrays(d, counts); !fault.empty()) return fault;
     return CheckOrderList(d, counts);
 }

@@ -19,7 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr int kUtf8CodePage = 65001;
 using detail::kReplacement;
 
 using ProbeFn = std::function<detail::Probe(std::string_view, std::u16string&)>;

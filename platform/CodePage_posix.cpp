@@ -119,8 +119,8 @@ std::size_t Utf16CharLength(std::string_view bytes) {
     const auto unit = [&](std::size_t k) {
         return static_cast<unsigned char>(bytes[k + 1]) << 8 | static_cast<unsigned char>(bytes[k]);
     };
-    const bool pair = bytes.size() >= 4 && unit(0) >= 0xD800 && unit(0) <= 0xDBFF &&
-                      unit(2) >= 0xDC00 && unit(2) <= 0xDFFF;
+    const bool pair = bytes.size() >= 4 && IsHighSurrogate(static_cast<char16_t>(unit(0))) &&
+                      IsLowSurrogate(static_cast<char16_t>(unit(2)));
     return pair ? 4 : 2;
 }
 

@@ -2,9 +2,9 @@
 // file's place in one step once all of it is written and on the medium. Whoever reads the file
 // meanwhile, or after the writing process was killed, finds the old file or the whole new one.
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 
 #include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -15,9 +15,11 @@ namespace {
 // A name for the temporary file: the file's own name with a random part and ".tmp" after it, so
 // that it lies in the same folder (a rename never crosses file systems) and shows whose it is.
 std::u16string TemporaryName(const std::u16string& path, std::uint32_t random) {
+    char digits[8];
+    char* const end = std::to_chars(digits, digits + sizeof digits, random, 16).ptr;
     std::u16string name = path + u".~";
-    for (int shift = 28; shift >= 0; shift -= 4)
-        name += u"0123456789abcdef"[(random >> shift) & 0xF];
+    name.append(static_cast<std::size_t>(digits + sizeof digits - end), u'0');  // eight digits
+    name.insert(name.end(), digits, end);
     return name + u".tmp";
 }
 
@@ -124,8 +126,9 @@ bool ReplaceFileWhole(const std::u16string& path, const std::function<bool(FileW
     bool filled = false;
     try {
         filled = fill(writer) && writer.ok();
-    } catch (const std::exception&) {
-        // Memory ran out while the content was made: a failed save like any other.
+    } catch (...) {
+        // Memory ran out while the content was made, or fill threw: a failed save like any
+        // other, and the temporary file goes as for any failure.
         Fail(WriteFailure::Other);
     }
     if (filled && Commit(file, *temporary, path)) return true;

@@ -105,6 +105,16 @@ constexpr bool IsLowSurrogate(char16_t c) {
 constexpr bool IsSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
+// The character of a high and a low surrogate, and the two halves of a character from U+10000 on.
+constexpr char32_t CharOfPair(char16_t high, char16_t low) {
+    return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+}
+constexpr char16_t HighSurrogateOf(char32_t c) {
+    return static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+}
+constexpr char16_t LowSurrogateOf(char32_t c) {
+    return static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+}
 
 // Decoders that write code units from out on and answer the end of what they wrote (Unicode.cpp,
 // AnsiCodePage.cpp). Every byte gives at most one code unit. out may share memory with the

@@ -1,5 +1,5 @@
-// Seams for tests and benchmarks: they replace an operating-system answer until reset. Not part
-// of the installed library.
+// Seams for tests and benchmarks: they replace an operating-system answer until reset. They are
+// compiled into lumo_platform, but this header is not installed: tools have no use for them.
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 using detail::AsciiPrefix;
+using detail::CharOfPair;
 using detail::IsHighSurrogate;
 using detail::IsLowSurrogate;
 using detail::IsSurrogate;
@@ -39,7 +40,7 @@ std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string&
     char32_t cp = text[i];
     std::size_t used = 1;
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        cp = CharOfPair(text[i], text[i + 1]);
         used = 2;
     } else if (IsSurrogate(text[i])) {
         cp = kReplacement;
@@ -90,8 +91,8 @@ class TextEncoder::AnsiCache {
                 if (i == text.size()) break;
             }
             if (IsSurrogate(text[i])) {
-                const bool pair = i + 1 < text.size() && text[i] <= 0xDBFF &&
-                                  text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+                const bool pair =
+                    i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
                 const std::size_t length = pair ? 2 : 1;
                 replaced += AppendChar(text.substr(i, length), out) ? 0 : 1;
                 i += length;
@@ -152,7 +153,7 @@ class TextEncoder::AnsiCache {
 
 TextEncoder::TextEncoder(bool utf8, int codePage) {
     if (codePage == 0) codePage = AnsiCodePage();
-    if (!utf8 && codePage != 65001) ansi_ = std::make_unique<AnsiCache>(codePage);
+    if (!utf8 && codePage != kUtf8CodePage) ansi_ = std::make_unique<AnsiCache>(codePage);
 }
 
 TextEncoder::~TextEncoder() = default;

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The code page of UTF-8.
+inline constexpr int kUtf8CodePage = 65001;
+
 // Whether texts can be converted in the code page: 0 (the ANSI code page, which is ASCII where
 // the system does not know it) and 65001 always, any other when the system knows it.
 bool KnowsCodePage(int codePage);

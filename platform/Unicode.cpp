@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
+using detail::HighSurrogateOf;
 using detail::kReplacement;
+using detail::LowSurrogateOf;
 
 // The range the second byte of a sequence may take after lead byte b, and the sequence length;
 // length 0 for a byte that cannot begin a sequence.
@@ -54,9 +56,8 @@ std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*&
         cp = (cp << 6) | (in[k] & 0x3F);
     }
     if (cp >= 0x10000) {
-        cp -= 0x10000;
-        *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-        *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        *out++ = HighSurrogateOf(cp);
+        *out++ = LowSurrogateOf(cp);
     } else {
         *out++ = static_cast<char16_t>(cp);
     }

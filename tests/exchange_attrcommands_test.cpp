@@ -97,7 +97,7 @@ TEST(AttrSendRule, LoweredFlagFromReadingSuppressesValueInEffect) {
 
 // ---- Normalisation and ranges ---------------------------------------------------------------
 
-TEST(AttrNormalisation, Table) {
+TEST(AttrNormalisation, ColourLineTypeAndValueRangesAsWritten) {
     ExpectLines({
         {"ColZeroMode1IsCurrent",
          [](TJGdata& d) { d.CurCol = 7; },
@@ -130,7 +130,7 @@ TEST(AttrNormalisation, Table) {
     });
 }
 
-TEST(AttrWidth, Table) {
+TEST(AttrWidth, WrittenOnlyToAHostWithWidthsAndInRange) {
     ExpectLines({
         {"NothingWithoutHostWidth", nullptr, [](TJGdata& d) { d.S_Wid(5); }, {}},
         {"MinusOneIsCurrent",
@@ -255,7 +255,7 @@ const StyleCase kStyleCases[] = {
      {10, 2, 2, 0, 1}},
 };
 
-TEST(AttrTextStyle, Table) {
+TEST(AttrTextStyle, PredefinedAndFreeStylesAndTheStateTheyLeave) {
     for (const auto& c : kStyleCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
@@ -274,7 +274,7 @@ TEST(AttrTextStyle, Table) {
 
 // ---- Font -----------------------------------------------------------------------------------
 
-TEST(AttrFont, Table) {
+TEST(AttrFont, EmptyAndPlaceholderNamesTakeTheCurrentFont) {
     ExpectLines({
         {"PlaceholderWithEmptyCurrentFont",
          nullptr,

@@ -2,14 +2,20 @@
 // line-type numbers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "lumo/Exchange.h"
+#include "support/BufferLines.h"
 #include "support/KindCounts.h"
 #include "support/TJGdataTestAccess.h"
 
 namespace {
+
+using lumo::detail::ForEachKind;
+using lumo::detail::kKindCount;
 
 using A = TJGdataTestAccess;
 
@@ -56,24 +62,37 @@ TEST(DataModel, StartsWithEmptyLayerTablesAndIndexPoints) {
     EXPECT_TRUE(d.t_Mem.empty());
 }
 
-TEST(DataModel, StartsWithTheAttributeStateAndAllForceFlagsRaised) {
+// A fresh object writes the first command of each kind even where it repeats the value in
+// effect, and a repeat of it not; what it stores at once carries the start attributes.
+TEST(DataModel, StartsWithEveryCommandForcedAndTheStartAttributes) {
     TJGdata d;
-    for (const bool flag :
-         {A::w_FlgLGrp(d), A::w_FlgLay(d), A::w_FlgCol(d), A::w_FlgLtp(d), A::w_FlgWid(d),
-          A::w_FlgMjs(d), A::w_FlgMbs(d), A::w_FlgFont(d), A::w_FlgPCol(d), A::w_FlgSCol(d)}) {
-        EXPECT_TRUE(flag);
+    d.WidF = true;  // widths go only to a host that reported one
+    for (int round = 0; round < 2; ++round) {
+        d.S_LGrp(0);
+        d.S_Lay(0);
+        d.S_Col(1, 0);
+        d.S_Ltp(1, 0);
+        d.S_Wid(0);
+        d.S_Mjs(1, 0, 0, 0, 0, 0);
+        d.S_Mbs(0);
+        d.S_PCol(1, 0);
     }
-    EXPECT_EQ(A::w_Font(d), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");  // <ＭＳ ゴシック>
-    EXPECT_EQ(A::w_Col(d), 1);
-    EXPECT_EQ(A::w_Ltp(d), 1);
-    EXPECT_EQ(A::w_Mjs(d), 1);
-    EXPECT_EQ(A::w_MjsW(d), 2.0);
-    EXPECT_EQ(A::w_MjsH(d), 2.0);
-    EXPECT_EQ(A::w_MjsC(d), 1);
-    EXPECT_EQ(A::w_PtCol(d), 1);
-    EXPECT_EQ(A::w_SlCol(d), 0);
-    EXPECT_FALSE(A::w_CrvFl(d));
-    EXPECT_FALSE(A::w_DimFl(d));
+    EXPECT_EQ(BufferLines(d), (std::vector<std::u16string>{u"lg0", u"ly0", u"lc1", u"lt1", u"lw0",
+                                                           u"cn1", u"cc0", u"pn1"}));
+
+    TJGdata e;
+    e.A_Line(0, 0, 1, 1);
+    e.A_Ten(2, 2);
+    e.A_Text(0, 0, 0, 1, 0, u"t");
+    const TEntAttr& line = e.EntLine[0].att;
+    EXPECT_EQ((std::array{line.IPNo, line.LGrp, line.Lay, line.Col, line.Ltp, line.Wid, line.Attr}),
+              (std::array{0, 0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(e.EntPnt[0].att.Col, 1);  // the point colour
+    const TEntText& text = e.EntText[0];
+    EXPECT_EQ(text.cn, 1);
+    EXPECT_EQ(text.cc, 0);
+    EXPECT_EQ(text.fo, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");  // <ＭＳ ゴシック>
+
     // The dimension line before any is read: (0, 0) to (1, 0) with pen 1 and line type 1.
     EXPECT_EQ(d.EntSunLine.att.Col, 1);
     EXPECT_EQ(d.EntSunLine.att.Ltp, 1);
@@ -84,18 +103,20 @@ TEST(DataModel, StartsWithTheAttributeStateAndAllForceFlagsRaised) {
 
 TEST(DataModel, OrderListGrowsInStepsOfAThousand) {
     TJGdata d;
-    for (int i = 0; i < 1000; ++i)
-        A::AddEntNo(d, 1 + i % 15, i);
+    for (int i = 0; i < 999; ++i)
+        d.A_Ten(i, 0);
+    d.A_Circle(0, 0, 1);
     EXPECT_EQ(d.EntN, 1000);
     EXPECT_EQ(d.EntNo.size(), 1000u);
-    A::AddEntNo(d, 7, 1000);
+    d.A_Ten(1, 1);
     EXPECT_EQ(d.EntN, 1001);
     EXPECT_EQ(d.EntNo.size(), 2000u);
-    EXPECT_EQ(d.EntNo[0].yn, 1);
-    EXPECT_EQ(d.EntNo[999].yn, 1 + 999 % 15);
-    EXPECT_EQ(d.EntNo[999].no, 999);
-    EXPECT_EQ(d.EntNo[1000].yn, 7);
-    EXPECT_EQ(d.EntNo[1000].no, 1000);
+    EXPECT_EQ(d.EntNo[0].yn, 5);
+    EXPECT_EQ(d.EntNo[998].no, 998);
+    EXPECT_EQ(d.EntNo[999].yn, 2);
+    EXPECT_EQ(d.EntNo[999].no, 0);
+    EXPECT_EQ(d.EntNo[1000].yn, 5);
+    EXPECT_EQ(d.EntNo[1000].no, 999);
     EXPECT_EQ(d.EntNo[1001].yn, 0);  // new elements are zero-filled
 }
 
@@ -114,11 +135,11 @@ TEST(DataModel, GrowthKeepsTheNewElementInsideAnArrayWhoseCountACallerChanged) {
     for (const Case& c : cases) {
         TJGdata d;
         d.EntN = c.countBefore;
-        A::AddEntNo(d, 3, 42);
+        d.A_Circle(0, 0, 1);
         EXPECT_EQ(d.EntN, c.countAfter) << c.countBefore;
         ASSERT_EQ(d.EntNo.size(), c.length) << c.countBefore;
-        EXPECT_EQ(d.EntNo[c.countAfter - 1].yn, 3) << c.countBefore;
-        EXPECT_EQ(d.EntNo[c.countAfter - 1].no, 42) << c.countBefore;
+        EXPECT_EQ(d.EntNo[c.countAfter - 1].yn, 2) << c.countBefore;
+        EXPECT_EQ(d.EntNo[c.countAfter - 1].no, 0) << c.countBefore;
     }
 }
 
@@ -164,18 +185,18 @@ TEST(DataModel, AppendingPastTheEndOfACountsRangeStaysInsideTheArrays) {
     }
 }
 
-TEST(DataModel, GetEntAttrCapturesTheAttributeState) {
+// The reader's capture, with the index point, is held by the reader's tests.
+TEST(DataModel, AnEntityCapturesTheAttributeState) {
     TJGdata d;
-    A::w_IPNo(d) = 4;
-    A::w_LGrp(d) = 2;
-    A::w_Lay(d) = 3;
-    A::w_Col(d) = 5;
-    A::w_Ltp(d) = 6;
-    A::w_Wid(d) = 7;
-    A::w_Attr(d) = 3;
-    TEntAttr att;
-    A::GetEntAttr(d, att);
-    EXPECT_EQ(att.IPNo, 4);
+    d.A_LGrp(2);
+    d.A_Lay(3);
+    d.A_Col(5, 0);
+    d.A_Ltp(6, 0);
+    d.A_Wid(7);
+    d.A_Attr(3);
+    d.A_Line(0, 0, 1, 1);
+    const TEntAttr att = d.EntLine[0].att;
+    EXPECT_EQ(att.IPNo, 0);
     EXPECT_EQ(att.LGrp, 2);
     EXPECT_EQ(att.Lay, 3);
     EXPECT_EQ(att.Col, 5);
@@ -185,13 +206,14 @@ TEST(DataModel, GetEntAttrCapturesTheAttributeState) {
 
     TEntAttr copy;
     d.CopyEntAttr(copy, att);
-    EXPECT_EQ(copy.IPNo, 4);
+    EXPECT_EQ(copy.LGrp, 2);
     EXPECT_EQ(copy.Lay, 3);
     EXPECT_EQ(copy.Wid, 7);
     EXPECT_EQ(copy.Attr, 3);
 }
 
-TEST(DataModel, ConvColAndConvLtpNormaliseNumbers) {
+// Through the store's setters in mode 1, which normalise as the commands do.
+TEST(DataModel, ColourAndLineTypeNumbersAreNormalised) {
     struct Case {
         int in, col, ltp;
     };
@@ -213,12 +235,17 @@ TEST(DataModel, ConvColAndConvLtpNormaliseNumbers) {
     d.CurCol = 8;
     d.CurLtp = 4;
     for (const Case& c : cases) {
-        EXPECT_EQ(A::ConvCol(d, c.in), c.col) << c.in;
-        EXPECT_EQ(A::ConvLtp(d, c.in), c.ltp) << c.in;
+        d.A_Col(c.in, 1);
+        d.A_Ltp(c.in, 1);
+        d.A_Line(0, 0, 1, 1);
+        const TEntAttr& att = d.EntLine[static_cast<std::size_t>(d.EntLineN) - 1].att;
+        EXPECT_EQ(att.Col, c.col) << c.in;
+        EXPECT_EQ(att.Ltp, c.ltp) << c.in;
     }
 }
 
-TEST(DataModel, ColRGBMapsTheColourTable) {
+// Through aCol, the RGB value of the pen colour the store was last given.
+TEST(DataModel, ColourNumbersMapToTheColourTable) {
     struct Case {
         int col, r, g, b;
     };
@@ -259,7 +286,8 @@ TEST(DataModel, ColRGBMapsTheColourTable) {
     };
     TJGdata d;
     for (const Case& c : cases) {
-        EXPECT_EQ(A::ColRGB(d, c.col), c.r + c.g * 256 + c.b * 65536) << c.col;
+        d.A_Col(c.col, 0);
+        EXPECT_EQ(d.aCol, c.r + c.g * 256 + c.b * 65536) << c.col;
     }
 }
 
@@ -299,11 +327,19 @@ TEST(DataModel, SecondDataInitEmptiesTheStoreButKeepsRGB) {
     EXPECT_TRUE(d.LGrpName[1].empty());
     EXPECT_FALSE(d.IPoints[3].flg);
     EXPECT_EQ(d.ZumenXsize, 1189.0);
-    EXPECT_EQ(A::w_LGrp(d), 0);
-    EXPECT_EQ(A::w_CrvNo(d), 0);
-    EXPECT_EQ(A::w_SlCol(d), 0);
-    EXPECT_TRUE(A::w_FlgLGrp(d));
-    EXPECT_EQ(A::w_Font(d), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
+    // The attribute state starts again: the first layer group is written, a line read now is in
+    // no polyline run ("pl" was read before) and the next run is the first, and the store takes
+    // the start font and solid colour.
+    d.S_LGrp(0);
+    EXPECT_EQ(BufferLines(d), std::vector<std::u16string>{u"lg0"});
+    A::ReadTempLines(d, {u"0 0 1 1", u"pl", u"0 0 2 2"});
+    d.A_Text(0, 0, 0, 1, 0, u"t");
+    d.A_Solid2(0, 0, 1, 1);
+    EXPECT_EQ(d.EntLine[0].CrvNo, 0);
+    EXPECT_EQ(d.EntLine[1].CrvNo, 1);  // the runs are numbered from 1 again
+    EXPECT_EQ(d.EntSld2[0].Color, 0);  // "lc10 255" was read before
+    EXPECT_EQ(d.EntLine[0].att.LGrp, 0);
+    EXPECT_EQ(d.EntText[0].fo, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
 }
 
 TEST(DataModel, DataFreeReleasesEveryArray) {

@@ -43,7 +43,7 @@ TEST(EntityLine, CoincidingEndsAtTheTolerance) {
     });
 }
 
-TEST(EntityPolyline, Table) {
+TEST(EntityPolyline, BracketsAndCollectedSegments) {
     ExpectLines({
         {"Brackets",
          [](TJGdata& d) {
@@ -189,7 +189,7 @@ TEST(EntityText, KeywordsAndText) {
     });
 }
 
-TEST(EntityDimension, Table) {
+TEST(EntityDimension, LinesTextAndDroppedGeometry) {
     ExpectLines({
         {"LengthAsText",
          [](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 5, 6, 1, 0, u""); },

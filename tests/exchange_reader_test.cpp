@@ -17,6 +17,8 @@
 
 namespace {
 
+using lumo::detail::TokenTable;
+
 using A = TJGdataTestAccess;
 
 std::string Utf16LeBytes(std::u16string_view text) {

@@ -192,7 +192,7 @@ TEST(ReplayKinds, TheTableHasARowForEveryKind) {
     for (const auto& c : kKindCases)
         rows.insert(c.code);
     std::set<int> kinds;
-    ForEachKind([&kinds](auto kind) { kinds.insert(decltype(kind)::code); });
+    lumo::detail::ForEachKind([&kinds](auto kind) { kinds.insert(decltype(kind)::code); });
     EXPECT_EQ(rows, kinds);
 }
 
@@ -898,7 +898,7 @@ TEST(EntAttr, EveryKindAndOutOfRange) {
         EXPECT_EQ(d.EntAttr({c.code, 2}), nullptr);
         EXPECT_EQ(d.EntAttr({c.code, -1}), nullptr);
         EXPECT_EQ(d.EntAttr({c.code, INT_MAX}), nullptr);
-        VisitKind(c.code, [&d](auto kind) { d.*decltype(kind)::count = 1; });
+        lumo::detail::VisitKind(c.code, [&d](auto kind) { d.*decltype(kind)::count = 1; });
         EXPECT_EQ(d.EntAttr({c.code, 0}), first);
         EXPECT_EQ(d.EntAttr({c.code, 1}), nullptr);
     }
@@ -1103,7 +1103,7 @@ TEST(ReplayReport, LeftOutExactlyWhereNothingIsDrawn) {
             TJGdata d;
             c.add(d);
             if (degenerate) {
-                VisitKind(c.code, [&d](auto kind) {
+                lumo::detail::VisitKind(c.code, [&d](auto kind) {
                     auto& record = (d.*decltype(kind)::items)[0];
                     record = {};  // every coordinate, radius and size 0, no text
                     record.att.Col = 1;

@@ -368,39 +368,58 @@ TEST(StoreGrowth, LoweredCountGivesFreshElement) {
     EXPECT_EQ(d.EntLine[0].x2, 2);
 }
 
-TEST(StoreSetters, Table) {
+// What the next entity stored takes from the attribute state: a line's attributes, a point's
+// colour, a text's "cc" value, a solid's colour.
+TEntAttr StoredLine(TJGdata& d) {
+    d.A_Line(0, 0, 1, 1);
+    return d.EntLine[static_cast<std::size_t>(d.EntLineN) - 1].att;
+}
+int StoredPointColour(TJGdata& d) {
+    d.A_Ten(0, 0);
+    return d.EntPnt[static_cast<std::size_t>(d.EntPntN) - 1].att.Col;
+}
+int StoredTextCc(TJGdata& d) {
+    d.A_Text(0, 0, 0, 1, 0, u"t");
+    return d.EntText[static_cast<std::size_t>(d.EntTextN) - 1].cc;
+}
+int StoredSolidColour(TJGdata& d) {
+    d.A_Solid2(0, 0, 1, 1);
+    return d.EntSld2[static_cast<std::size_t>(d.EntSld2N) - 1].Color;
+}
+
+TEST(StoreSetters, EachSetterNormalisesWhatItStores) {
     struct Case {
         const char* name;
         std::function<void(TJGdata&)> set;
         std::function<int(TJGdata&)> field;
         int expected;
     };
-    const auto wid = [](TJGdata& d) { return A::w_Wid(d); };
-    const auto attr = [](TJGdata& d) { return A::w_Attr(d); };
-    const auto scol = [](TJGdata& d) { return A::w_SlCol(d); };
+    const auto wid = [](TJGdata& d) { return StoredLine(d).Wid; };
+    const auto attr = [](TJGdata& d) { return StoredLine(d).Attr; };
+    const auto scol = [](TJGdata& d) { return StoredSolidColour(d); };
     const auto aSCol = [](TJGdata& d) { return d.aSCol; };
     const auto aCol = [](TJGdata& d) { return d.aCol; };
     const std::vector<Case> cases = {
-        {"LGrpUnchecked", [](TJGdata& d) { d.A_LGrp(40); }, [](TJGdata& d) { return A::w_LGrp(d); },
-         40},
-        {"LayUnchecked", [](TJGdata& d) { d.A_Lay(-2); }, [](TJGdata& d) { return A::w_Lay(d); },
-         -2},
-        {"ColPlain", [](TJGdata& d) { d.A_Col(12, 0); }, [](TJGdata& d) { return A::w_Col(d); },
-         12},
+        {"LGrpUnchecked", [](TJGdata& d) { d.A_LGrp(40); },
+         [](TJGdata& d) { return StoredLine(d).LGrp; }, 40},
+        {"LayUnchecked", [](TJGdata& d) { d.A_Lay(-2); },
+         [](TJGdata& d) { return StoredLine(d).Lay; }, -2},
+        {"ColPlain", [](TJGdata& d) { d.A_Col(12, 0); },
+         [](TJGdata& d) { return StoredLine(d).Col; }, 12},
         {"ColPlainRgb", [](TJGdata& d) { d.A_Col(12, 0); }, aCol, 0},
         {"ColNormalised", [](TJGdata& d) { d.A_Col(12, 1); },
-         [](TJGdata& d) { return A::w_Col(d); }, 103},
+         [](TJGdata& d) { return StoredLine(d).Col; }, 103},
         {"ColNormalisedRgb", [](TJGdata& d) { d.A_Col(12, 1); }, aCol, 255 * 256},
         {"ColZeroIsCurrent",
          [](TJGdata& d) {
              d.CurCol = 4;
              d.A_Col(0, 1);
          },
-         [](TJGdata& d) { return A::w_Col(d); }, 4},
-        {"LtpPlain", [](TJGdata& d) { d.A_Ltp(15, 0); }, [](TJGdata& d) { return A::w_Ltp(d); },
-         15},
+         [](TJGdata& d) { return StoredLine(d).Col; }, 4},
+        {"LtpPlain", [](TJGdata& d) { d.A_Ltp(15, 0); },
+         [](TJGdata& d) { return StoredLine(d).Ltp; }, 15},
         {"LtpNormalised", [](TJGdata& d) { d.A_Ltp(15, 1); },
-         [](TJGdata& d) { return A::w_Ltp(d); }, 16},
+         [](TJGdata& d) { return StoredLine(d).Ltp; }, 16},
         {"WidKeep", [](TJGdata& d) { d.A_Wid(30000); }, wid, 30000},
         {"WidAbove", [](TJGdata& d) { d.A_Wid(30001); }, wid, 0},
         {"WidNegative", [](TJGdata& d) { d.A_Wid(-2); }, wid, 0},
@@ -416,11 +435,12 @@ TEST(StoreSetters, Table) {
              d.A_Wid(-1);
          },
          wid, 0},
-        {"MbsKeep", [](TJGdata& d) { d.A_Mbs(8); }, [](TJGdata& d) { return A::w_Mbs(d); }, 8},
-        {"MbsAbove", [](TJGdata& d) { d.A_Mbs(9); }, [](TJGdata& d) { return A::w_Mbs(d); }, 0},
-        {"MbsNegative", [](TJGdata& d) { d.A_Mbs(-1); }, [](TJGdata& d) { return A::w_Mbs(d); }, 0},
+        {"MbsKeep", [](TJGdata& d) { d.A_Mbs(8); }, [](TJGdata& d) { return StoredTextCc(d); }, 8},
+        {"MbsAbove", [](TJGdata& d) { d.A_Mbs(9); }, [](TJGdata& d) { return StoredTextCc(d); }, 0},
+        {"MbsNegative", [](TJGdata& d) { d.A_Mbs(-1); }, [](TJGdata& d) { return StoredTextCc(d); },
+         0},
         {"PColNormalised", [](TJGdata& d) { d.A_PCol(11, 1); },
-         [](TJGdata& d) { return A::w_PtCol(d); }, 102},
+         [](TJGdata& d) { return StoredPointColour(d); }, 102},
         {"PColRgb", [](TJGdata& d) { d.A_PCol(6, 0); }, aCol, 16711680},
         {"SColKeep", [](TJGdata& d) { d.A_SCol(0xFFFFFF); }, scol, 0xFFFFFF},
         {"SColAbove", [](TJGdata& d) { d.A_SCol(0x1000000); }, scol, 0},

@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace token = lumo::detail::token;
+
 using namespace std::string_view_literals;
 
 template <class Unit>
@@ -36,8 +38,7 @@ TEST(TokenizerTiers, SkipPlainStopsAtTheFirstCharacterThatEndsAToken) {
 }
 
 const Tier<const char*(const char*, const char*, const char*)> kByteTiers[] = {
-    {"scalar",
-     [](const char* p, const char* end, const char*) { return token::SkipPlainScalar(p, end); }},
+    {"scalar", token::SkipPlainScalar},
 #ifdef __SSE2__
     {"sse2", token::SkipPlainSse2},
 #endif

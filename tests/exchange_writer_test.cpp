@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -84,7 +85,7 @@ const SelectionCase kSelectionCases[] = {
      {false, false, -1, -16}},
 };
 
-TEST(LayerSelection, Table) {
+TEST(LayerSelection, WrittenWhenForcedOrChangedAndAGroupForcesTheLayer) {
     for (const auto& c : kSelectionCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
@@ -104,50 +105,68 @@ TEST(LayerSelection, Table) {
 
 // ---- Send state reset -----------------------------------------------------------------------
 
-bool& (*const kForceFlags[])(TJGdata&) = {A::w_FlgLGrp, A::w_FlgLay, A::w_FlgCol, A::w_FlgLtp,
-                                          A::w_FlgWid,  A::w_FlgMjs, A::w_FlgMbs, A::w_FlgFont,
-                                          A::w_FlgPCol, A::w_FlgSCol};
+// One command of each kind that has a send state, with values other than the start values.
+void SendOneOfEachSetting(TJGdata& d) {
+    d.S_LGrp(4);
+    d.S_Lay(5);
+    d.S_Col(6, 0);
+    d.S_Ltp(7, 0);
+    d.S_Wid(8);
+    d.S_Mjs(0, 9, 9, 9, 9, 0);
+    d.S_Mbs(3);
+    d.S_Font(u"Arial");
+    d.S_PCol(4, 0);
+}
 
-TEST(SendStateReset, InitRaisesEveryFlagAndResetsValuesOnly) {
+// S_Init forces the next command of every kind, takes the start values for what the store
+// captures, and leaves the buffers and the reader's state for the next entity line alone.
+TEST(SendStateReset, InitForcesEveryCommandAndResetsValuesOnly) {
     TJGdata d;
-    for (auto flag : kForceFlags) {
-        flag(d) = false;
-    }
-    A::w_LGrp(d) = 4, A::w_Lay(d) = 5, A::w_Col(d) = 6, A::w_Ltp(d) = 7, A::w_Wid(d) = 8;
-    A::w_Mjs(d) = 0, A::w_MjsW(d) = 9, A::w_MjsH(d) = 9, A::w_MjsD(d) = 9, A::w_MjsC(d) = 9;
-    A::w_Mbs(d) = 3, A::w_Font(d) = u"Arial", A::w_PtCol(d) = 4, A::w_SlCol(d) = 255;
-    A::w_IPNo(d) = 2, A::w_Attr(d) = 3, A::w_CrvNo(d) = 4, A::w_CrvFl(d) = true;
-    A::w_DimFl(d) = true;
-    d.SendMem(u"kept");
+    d.WidF = true;
+    SendOneOfEachSetting(d);
+    d.S_SCol(255);
+    d.A_Attr(3);
+    A::ReadTempLines(d, {u"pl", u"hhp2"});
     d.S_PLineSet(0, 0, 1, 1);
 
     d.S_Init();
+    d.A_Line(0, 0, 1, 1);
+    d.A_Text(0, 0, 0, 1, 0, u"t");
+    d.A_Ten(2, 2);
+    d.A_Solid2(0, 0, 1, 1);
+    A::ReadTempLines(d, {u"0 0 2 2"});
+    SendOneOfEachSetting(d);
 
-    for (auto flag : kForceFlags) {
-        EXPECT_TRUE(flag(d));
-    }
-    EXPECT_EQ(A::w_LGrp(d), 0);
-    EXPECT_EQ(A::w_Lay(d), 0);
-    EXPECT_EQ(A::w_Col(d), 1);
-    EXPECT_EQ(A::w_Ltp(d), 1);
-    EXPECT_EQ(A::w_Wid(d), 0);
-    EXPECT_EQ(A::w_Mjs(d), 1);
-    EXPECT_EQ(A::w_MjsW(d), 2.0);
-    EXPECT_EQ(A::w_MjsH(d), 2.0);
-    EXPECT_EQ(A::w_MjsD(d), 0.0);
-    EXPECT_EQ(A::w_MjsC(d), 1);
-    EXPECT_EQ(A::w_Mbs(d), 0);
-    EXPECT_EQ(A::w_Font(d), u"<ＭＳ ゴシック>");
-    EXPECT_EQ(A::w_PtCol(d), 1);
-    EXPECT_EQ(A::w_SlCol(d), 0);
-    // Left alone: the reader's per-entity state and both buffers.
-    EXPECT_EQ(A::w_IPNo(d), 2);
-    EXPECT_EQ(A::w_Attr(d), 3);
-    EXPECT_EQ(A::w_CrvNo(d), 4);
-    EXPECT_TRUE(A::w_CrvFl(d));
-    EXPECT_TRUE(A::w_DimFl(d));
-    EXPECT_EQ(BufferLines(d), Lines{u"kept"});
+    const Lines batch = {u"lg4",         u"ly5", u"lc6",        u"lt7", u"lw8",
+                         u"cn0 9 9 9 9", u"cc3", u"cn\"$Arial", u"pn4"};
+    Lines expected = batch;
+    expected.push_back(u"lc10 255");
+    expected.insert(expected.end(), batch.begin(), batch.end());
+    EXPECT_EQ(BufferLines(d), expected);
     EXPECT_EQ(d.t_PLineN, 1);
+
+    const TEntAttr& stored = d.EntLine[0].att;
+    EXPECT_EQ((std::array{stored.LGrp, stored.Lay, stored.Col, stored.Ltp, stored.Wid}),
+              (std::array{0, 0, 1, 1, 0}));
+    EXPECT_EQ(d.EntText[0].cn, 1);
+    EXPECT_EQ(d.EntText[0].cc, 0);
+    EXPECT_EQ(d.EntText[0].fo, u"<ＭＳ ゴシック>");
+    EXPECT_EQ(d.EntPnt[0].att.Col, 1);
+    EXPECT_EQ(d.EntSld2[0].Color, 0);
+    // The line read after S_Init is still in the polyline run, with the index point and the
+    // attribute bits declared before.
+    const TEntLine& read = d.EntLine[1];
+    EXPECT_EQ(read.CrvNo, 1);
+    EXPECT_EQ(read.att.IPNo, 2);
+    EXPECT_EQ(read.att.Attr, 3);
+
+    // Dimension mode, too, outlasts S_Init.
+    TJGdata dim;
+    A::ReadTempLines(dim, {u"msg"});
+    dim.S_Init();
+    A::ReadTempLines(dim, {u"0 0 1 1", u"cs 0 0 1 0 a"});
+    EXPECT_EQ(dim.EntDimN, 1);
+    EXPECT_EQ(dim.EntLineN, 0);
 }
 
 // ---- Command buffer -------------------------------------------------------------------------

@@ -535,7 +535,8 @@ TEST(Utf8, RoundTripsRandomTextAcrossTheAsciiFastPath) {
         const int length = static_cast<int>(random() % 80);
         for (int k = 0; k < length; ++k) {
             // Long ASCII runs, broken now and then at any place within a block of sixteen bytes.
-            const char32_t c = random() % 16 == 0 ? pool[random() % 7] : U'a' + random() % 26;
+            const char32_t c = random() % 16 == 0 ? pool[random() % 7]
+                                                  : static_cast<char32_t>(U'a' + random() % 26);
             if (c >= 0x10000) {
                 text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
                 text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));

@@ -68,10 +68,11 @@ TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
 
 // What fill does with the writer.
 enum class Fill {
-    Whole,       // writes the new content in pieces and answers true
-    GivesUp,     // writes a part, then answers false
-    Throws,      // writes a part, then runs out of memory
-    WriteFails,  // the medium takes only a part (the write-failure seam)
+    Whole,        // writes the new content in pieces and answers true
+    GivesUp,      // writes a part, then answers false
+    Throws,       // writes a part, then runs out of memory
+    ThrowsOther,  // writes a part, then throws what is no std::exception
+    WriteFails,   // the medium takes only a part (the write-failure seam)
 };
 
 class ReplaceTest : public ::testing::Test {
@@ -86,6 +87,7 @@ class ReplaceTest : public ::testing::Test {
             const bool first = out.Write("new ");
             if (how == Fill::GivesUp) return false;
             if (how == Fill::Throws) throw std::bad_alloc();
+            if (how == Fill::ThrowsOther) throw 42;
             return first && out.Write("content");
         });
         platform::testing::FailWritesAfter(-1);
@@ -110,6 +112,7 @@ class ReplaceTest : public ::testing::Test {
 platform::WriteFailure ExpectedFailure(Fill how) {
     switch (how) {
         case Fill::Throws:
+        case Fill::ThrowsOther:
             return platform::WriteFailure::Other;
         case Fill::WriteFails:
             return platform::WriteFailure::MediumFull;
@@ -120,7 +123,8 @@ platform::WriteFailure ExpectedFailure(Fill how) {
 
 TEST_F(ReplaceTest, ReplacedWholeOrLeftAsItWas) {
     for (const bool existed : {false, true}) {
-        for (const Fill how : {Fill::WriteFails, Fill::Whole, Fill::GivesUp, Fill::Throws}) {
+        for (const Fill how :
+             {Fill::Whole, Fill::GivesUp, Fill::Throws, Fill::ThrowsOther, Fill::WriteFails}) {
             SCOPED_TRACE(::testing::Message()
                          << "existed " << existed << ", fill " << static_cast<int>(how));
             fs::remove(dir.path() / "f.txt");

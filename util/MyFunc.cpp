@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lumo/Platform.h"
+#include "platform/PlatformDetail.h"
 
 double MyDistance(double x1, double y1, double x2, double y2) {
     const long double dx = static_cast<long double>(x2) - x1;
@@ -57,8 +58,8 @@ bool MyIsHankaku(std::u16string_view text) {
 int MySurrogate(std::u16string_view text) {
     if (text.empty()) return 0;
     const char16_t c = text[0];
-    if (c >= 0xD800 && c <= 0xDBFF) return 1;
-    if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+    if (platform::detail::IsHighSurrogate(c)) return 1;
+    if (platform::detail::IsLowSurrogate(c)) return 2;
     return 0;
 }
 

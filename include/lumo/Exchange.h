@@ -2,6 +2,11 @@
 // (settings, layer tables, entities), offers a command for every line the host accepts, keeps
 // entities in memory and replays them as commands.
 //
+// Names: TJGdata, its S_ and A_ calls, its fields (t_Mem, EntLine, ...), the records (TEntLine,
+// TMojisyu, ...) and the My functions of MyFunc.h keep the names they have always had, in the
+// global namespace: tools and tests are written against them. Everything else of the library is
+// internal, in lumo::detail (platform::detail for the platform layer).
+//
 // Units: coordinates, radii, lengths and sizes are in the drawing's units and angles in the
 // host's unit, exactly as the host writes them; the library converts neither (the drawings in
 // this repository give angles in degrees). Integers are 32 bits, texts UTF-16.
@@ -197,7 +202,11 @@ struct TUnwritable {
     int Pos = -1;    // its 0-based position in that entry, in UTF-16 code units; -1: none
 };
 
+// Internals that TJGdata holds or befriends (see the names above).
+namespace lumo::detail {
 class TokenTable;
+struct EntityKinds;
+}  // namespace lumo::detail
 namespace platform {
 class ByteDecoder;
 }
@@ -525,36 +534,39 @@ class TJGdata {
     // any bytes without a replaced character, as garbled names.
     int FileBytesLookLike() const;
 
+    // The fields from here on take their start values from DataInit, which the constructor
+    // runs (the send state's from S_Init); a field DataInit leaves has its value here.
+
     // Drawing settings, filled by the reader.
-    bool MojiCode = false;  // the file was read as UTF-8 (with byte-order mark): so is the answer
-    double Jikukaku = 0.0;  // axis angle ("hk")
-    std::u16string ZumenFile;    // file name of the host's drawing ("file=")
-    double LGrpScale[16] = {};   // scale of each layer group ("hs"), 1 until read
-    double ZumenXsize = 1189.0;  // paper width and height ("hzs")
-    double ZumenYsize = 841.0;
-    TMojisyu Mojisyu[11] = {};  // styles 1 to 10 ("hcw", "hch", "hcd", "hcc"); element 0 is unused
-    int RGB[356] = {};          // the "hrgb" values in the order given; DataInit leaves them
-    bool Zusun = false;         // a "bz" line was read: the replay writes "bz" first
-    double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;  // the area ("hn"); S_Area
+    bool MojiCode;    // the file was read as UTF-8 (with byte-order mark): so is the answer
+    double Jikukaku;  // axis angle ("hk")
+    std::u16string ZumenFile;  // file name of the host's drawing ("file=")
+    double LGrpScale[16];      // scale of each layer group ("hs")
+    double ZumenXsize;         // paper width and height ("hzs")
+    double ZumenYsize;
+    TMojisyu Mojisyu[11];  // styles 1 to 10 ("hcw", "hch", "hcd", "hcc"); element 0 is unused
+    int RGB[356] = {};     // the "hrgb" values in the order given; DataInit leaves them
+    bool Zusun;            // a "bz" line was read: the replay writes "bz" first
+    double AreaX1, AreaY1, AreaX2, AreaY2;  // the area ("hn"); S_Area
 
     // The host's current settings: the first value of each kind the exchange file declares, the
     // start value when it declares none. They stand in for a value a caller leaves open (mode 1
     // with 0, S_Wid(-1), a style outside 0 to 10, an empty font); the replay selects CurLGrp and
     // CurLay again at its end.
-    int CurLGrp = 0;                                     // layer group, 0 to 15 (the first "lg")
-    int CurLay = 0;                                      // layer, 0 to 15 (the first "ly")
-    int CurCol = 1;                                      // pen colour (the first "lc")
-    int CurLtp = 1;                                      // line type (the first "lt")
-    int CurWid = 0;                                      // width (the first "lw")
-    int CurMjs = 1;                                      // text style, 0 to 10 (the first "cn")
-    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;  // width, height, spacing and colour of
-    int CurMjsC = 1;                                     // the free style, when that is the first
-    std::u16string CurFont;                              // the first font that is not empty ("cn$")
+    int CurLGrp;                       // layer group, 0 to 15 (the first "lg")
+    int CurLay;                        // layer, 0 to 15 (the first "ly")
+    int CurCol;                        // pen colour (the first "lc")
+    int CurLtp;                        // line type (the first "lt")
+    int CurWid;                        // width (the first "lw")
+    int CurMjs;                        // text style, 0 to 10 (the first "cn")
+    double CurMjsW, CurMjsH, CurMjsD;  // width, height, spacing and colour of the free style,
+    int CurMjsC;                       // when that is the first
+    std::u16string CurFont;            // the first font that is not empty ("cn$")
 
     // Index points, the width flag and the layer tables.
     std::vector<TIndPoint> IPoints;        // index points 1 to 99 ("hp"); 100 elements, 0 unused
-    int IPointN = 0;                       // "hp" lines read (a point given twice counts twice)
-    bool WidF = false;                     // the file had a width line: only then S_Wid writes
+    int IPointN;                           // "hp" lines read (a point given twice counts twice)
+    bool WidF;                             // the file had a width line: only then S_Wid writes
     std::vector<int> LGrpStat;             // status of layer groups 0 to 15 (the host's value)
     std::vector<std::u16string> LGrpName;  // names of layer groups 0 to 15
     std::vector<int> LayStat;              // status of each layer, index group * 16 + layer
@@ -563,84 +575,85 @@ class TJGdata {
     // Entity store: the order list, then one array and count per kind. Only the first count
     // elements of an array are in use (its size is its capacity). Tools may read the records
     // and change them in place before a replay; entities are added through the A_ adders only.
-    int EntN = 0;               // order entries in use
+    int EntN;                   // order entries in use
     std::vector<TEntNo> EntNo;  // the order in which entities were read or added
-    int EntLineN = 0;
+    int EntLineN;
     std::vector<TEntLine> EntLine;  // kind 1
     TEntLine EntSunLine;  // the dimension line held in dimension mode, no entity of its own
-    int EntCircN = 0;
+    int EntCircN;
     std::vector<TEntCircle> EntCirc;  // kind 2
-    int EntArcN = 0;
+    int EntArcN;
     std::vector<TEntArc> EntArc;  // kind 3, arcs and ellipses
-    int EntTextN = 0;
+    int EntTextN;
     std::vector<TEntText> EntText;  // kind 4
-    int EntPntN = 0;
+    int EntPntN;
     std::vector<TEntPnt> EntPnt;  // kind 5
-    int EntMarkN = 0;
+    int EntMarkN;
     std::vector<TEntMark> EntMark;  // kind 6
-    int EntDimN = 0;
+    int EntDimN;
     std::vector<TEntDim> EntDim;  // kind 7
-    int EntBlkN = 0;
+    int EntBlkN;
     std::vector<TEntBlk> EntBlk;  // kind 8, read only
-    int EntSld2N = 0;
+    int EntSld2N;
     std::vector<TEntSld2> EntSld2;  // kind 9
-    int EntSld3N = 0;
+    int EntSld3N;
     std::vector<TEntSld3> EntSld3;  // kind 10
-    int EntSld4N = 0;
+    int EntSld4N;
     std::vector<TEntSld4> EntSld4;  // kind 11
-    int EntSldCN = 0;
+    int EntSldCN;
     std::vector<TEntSldC> EntSldC;  // kind 12, "sc"
-    int EntSldEN = 0;
+    int EntSldEN;
     std::vector<TEntSldC> EntSldE;  // kind 13, "se"
-    int EntSldON = 0;
+    int EntSldON;
     std::vector<TEntSldD> EntSldO;  // kind 14, "so"
-    int EntSldGN = 0;
+    int EntSldGN;
     std::vector<TEntSldD> EntSldG;  // kind 15, "sg"
 
     // Buffers and colour values.
-    int t_MemN = 0;       // lines in the command buffer
+    int t_MemN;           // lines in the command buffer
     TCommandLines t_Mem;  // the command buffer; entries from t_MemN on are spare
-    int t_PLineN = 0;     // segments collected by S_PLineSet
+    int t_PLineN;         // segments collected by S_PLineSet
     std::vector<TPLine> t_PLine;
-    int aCol = 0;   // RGB value of the last pen, point or text colour set through the store (0
-                    // for a colour number without one); the library does not read it
-    int aSCol = 0;  // RGB value of the last solid colour set through the store
+    int aCol;   // RGB value of the last pen, point or text colour set through the store (0
+                // for a colour number without one); the library does not read it
+    int aSCol;  // RGB value of the last solid colour set through the store
 
   private:
     friend struct TJGdataTestAccess;
-    friend struct EntityKinds;  // the table of kinds names each kind's writer (EntityKinds.h)
+    friend struct lumo::detail::EntityKinds;  // the table of kinds names each kind's writer
+    using TokenTable = lumo::detail::TokenTable;
 
     // Attribute state: while reading, what the lines so far declared; while writing, what was
     // last written. A raised force flag means "no value read yet" / "write the next one anyway".
-    bool w_FlgLGrp = true;
-    bool w_FlgLay = true;
-    bool w_FlgCol = true;
-    bool w_FlgLtp = true;
-    bool w_FlgWid = true;
-    bool w_FlgMjs = true;
-    bool w_FlgMbs = true;
-    bool w_FlgFont = true;
-    bool w_FlgPCol = true;
-    bool w_FlgSCol = true;
-    int w_IPNo = 0;
-    int w_LGrp = 0;
-    int w_Lay = 0;
-    int w_Col = 1;
-    int w_Ltp = 1;
-    int w_Wid = 0;
-    int w_Mjs = 1;
-    double w_MjsW = 2.0;
-    double w_MjsH = 2.0;
-    double w_MjsD = 0.0;
-    int w_MjsC = 1;
-    int w_Mbs = 0;
+    bool w_FlgLGrp;
+    bool w_FlgLay;
+    bool w_FlgCol;
+    bool w_FlgLtp;
+    bool w_FlgWid;
+    bool w_FlgMjs;
+    bool w_FlgMbs;
+    bool w_FlgFont;
+    bool w_FlgPCol;
+    bool w_FlgSCol;
+    int w_IPNo;
+    int w_LGrp;
+    int w_Lay;
+    int w_Col;
+    int w_Ltp;
+    int w_Wid;
+    int w_Mjs;
+    double w_MjsW;
+    double w_MjsH;
+    double w_MjsD;
+    int w_MjsC;
+    int w_Mbs;
     std::u16string w_Font;
-    int w_Attr = 0;
-    int w_CrvNo = 0;
-    bool w_CrvFl = false;
-    bool w_DimFl = false;
-    int w_PtCol = 1;
-    int w_SlCol = 0;
+    int w_Attr;
+    int w_CrvNo;
+    bool w_CrvFl;
+    bool w_DimFl;
+    int w_PtCol;
+    int w_SlCol;
 
     // The reader's token table, reused from line to line.
     std::unique_ptr<TokenTable> tokens_;
@@ -728,7 +741,7 @@ class TJGdata {
     void S_EntEntry(const TEntNo& e, const ReplayArgs& a);
     // The final layer selection; an abort first empties the buffer.
     void S_EntFinish(bool aborted);
-    bool replayAborted_ = false;  // LastReplayAborted
+    bool replayAborted_;          // LastReplayAborted
     TReplayReport replayReport_;  // LastReplayReport
     // The replay of S_EntAllp and S_EntAllpIf (all entries when keep is null).
     void S_EntAllpKeeping(const EntryFilter* keep, const ReplayArgs& a);

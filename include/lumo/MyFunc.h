@@ -52,7 +52,9 @@ std::u16string MySubstr(std::u16string_view text, int start);
 std::u16string MySubstr(std::u16string_view text, int start, int count);
 // The text without blanks, ideographic spaces and control characters below U+0020.
 std::u16string MyDelSpace(std::u16string_view text);
-// True for the half-width characters U+0020 .. U+007E and U+FF61 .. U+FF9F.
+// Compares the whole text, in code-unit order, with " " and "~" and with U+FF61 and U+FF9F: true
+// when it lies between either pair ("ab" is true, "~a" false, the empty text false). For the one
+// character the tokenizer passes: true for U+0020 .. U+007E and U+FF61 .. U+FF9F (half-width).
 bool MyIsHankaku(std::u16string_view text);
 // 1 for a high surrogate, 2 for a low surrogate, 0 otherwise (and for the empty text); looks
 // at the first code unit.

@@ -19,7 +19,8 @@ void FillBuffer(TJGdata& d, int lines) {
         const double x = i % 1000 * 1.25, y = i / 1000 * 0.75;
         d.S_Lay(i / 100 % 16);
         if (i % 5 == 0) {
-            d.S_Text(1, x, y, 1, 0, u"壁の仕上げ " + std::u16string(1, u'A' + i % 26));
+            d.S_Text(1, x, y, 1, 0,
+                     u"壁の仕上げ " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
         } else if (i % 7 == 0) {
             d.S_Circle(x, y, 2.5 + i % 10);
         } else {

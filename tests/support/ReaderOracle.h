@@ -181,7 +181,7 @@ inline std::string DrawingState(TJGdata& d) {
     s.Line("current")(d.CurLGrp, d.CurLay, d.CurCol, d.CurLtp, d.CurWid, d.CurMjs, d.CurMjsW);
     s(d.CurMjsH, d.CurMjsD, d.CurMjsC, d.CurFont);
     s.Line("counts")(d.IPointN, d.WidF, d.EntN);
-    ForEachKind([&](auto kind) { s(d.*decltype(kind)::count); });
+    lumo::detail::ForEachKind([&](auto kind) { s(d.*decltype(kind)::count); });
     s(d.t_MemN, d.t_PLineN, d.aCol, d.aSCol);
     s.Line("flags")(A::w_FlgLGrp(d), A::w_FlgLay(d), A::w_FlgCol(d), A::w_FlgLtp(d));
     s(A::w_FlgWid(d), A::w_FlgMjs(d), A::w_FlgMbs(d), A::w_FlgFont(d), A::w_FlgPCol(d));
@@ -197,7 +197,7 @@ inline std::string DrawingState(TJGdata& d) {
     PutArray(s, "LayStat", d.LayStat);
     PutArray(s, "LayName", d.LayName);
     PutArray(s, "EntNo", d.EntNo);
-    ForEachKind([&](auto kind) {
+    lumo::detail::ForEachKind([&](auto kind) {
         const std::string name = "kind " + std::to_string(decltype(kind)::code);
         PutArray(s, name.c_str(), d.*decltype(kind)::items);
     });

@@ -45,15 +45,6 @@ struct TJGdataTestAccess {
     static void AddEntNo(TJGdata& d, int kind, int index) {
         d.AddEntNo(kind, index);
     }
-    static void GetEntAttr(TJGdata& d, TEntAttr& att) {
-        d.GetEntAttr(att);
-    }
-    static int ConvCol(TJGdata& d, int col) {
-        return d.ConvCol(col);
-    }
-    static int ConvLtp(TJGdata& d, int ltp) {
-        return d.ConvLtp(ltp);
-    }
     static int ColRGB(TJGdata& d, int col) {
         return d.ColRGB(col);
     }
