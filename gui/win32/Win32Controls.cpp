@@ -34,19 +34,6 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-void RegisterPanelClass() {
-    static const ATOM atom = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PanelProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kPanelClass;
-        return RegisterClassExW(&wc);
-    }();
-    (void)atom;
-}
-
 void Place(HWND hwnd, const Bounds& b) {
     SetWindowPos(hwnd, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -66,6 +53,20 @@ SIZE TextExtent(HWND label, HFONT font) {
 }
 
 }  // namespace
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, name, &existing)) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+}
 
 const wchar_t* Wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
@@ -183,7 +184,7 @@ Button& Win32Container<Base>::AddButton(const Bounds& b, const std::u16string& t
 }
 
 Win32Panel::Win32Panel(FormContext& context, HWND parent, int id) : Win32Container<Panel>(context) {
-    RegisterPanelClass();
+    RegisterWindowClass(kPanelClass, PanelProc);
     // WS_EX_CONTROLPARENT: Tab and the access keys reach the controls inside the panel.
     hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0,
                             0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),

@@ -92,4 +92,8 @@ class Win32Panel final : public Win32Container<Panel>, public Win32Control {
 
 const wchar_t* Wide(const std::u16string& text);
 
+// Registers a window class of the program's own, with the arrow cursor, unless a class of that
+// name is registered already: each window registers its class before it creates itself.
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc);
+
 }  // namespace gui::win32

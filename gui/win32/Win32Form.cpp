@@ -14,19 +14,6 @@ constexpr UINT_PTR kWaitTimer = 1;  // the timer of the action After was given
 // A fixed single border: no sizing frame and no maximise button.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-void RegisterFormClass(WNDPROC proc) {
-    static const ATOM atom = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kFormClass;
-        return RegisterClassExW(&wc);
-    }();
-    (void)atom;
-}
-
 // The program's icon: the executable's icon resource 1, the one Explorer shows for the file.
 constexpr int kIconResource = 1;
 
@@ -59,7 +46,7 @@ Win32Form::Win32Form(const FormStyle& style, const std::u16string& caption, bool
       clientWidth_(style.clientWidth),
       clientHeight_(style.clientHeight),
       exStyle_(onTaskBar ? WS_EX_APPWINDOW : 0) {
-    RegisterFormClass(Proc);
+    RegisterWindowClass(kFormClass, Proc);
     // Created at the layout's size, then sized for the DPI of the monitor it landed on.
     const RECT outer = OuterSize(kLayoutDpi);
     CreateWindowExW(exStyle_, kFormClass, Wide(caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails when one of the static libraries defines a symbol in the global namespace that is not a
 # public name: a tool links these libraries into its own program, so an internal name there (a
-# class, a helper template) would clash with a name of the tool's. The public names are TJGdata,
-# the command buffer's TCommandLines, the replay's report (TReplayReport, ReplayReasonText), the My
-# functions and the namespaces lumo (internals in lumo::detail) and platform (the services
-# of lumo/Platform.h); the standard library's instantiations are the compiler's.
+# class, a helper template) would clash with a name of the tool's. The public names are TJGdata
+# and the other records of the public headers (TEntLine, TCommandLines, TReplayReport, ...: a T
+# and a capital), ReplayReasonText, the My functions and the namespaces lumo (internals in
+# lumo::detail) and platform (the services of lumo/Platform.h); the standard library's
+# instantiations are the compiler's.
 #   global_symbols.sh NM LIBRARY...
 set -euo pipefail
 nm_tool=$1
@@ -15,8 +16,14 @@ shift
 outermost() {
     local s=$1
     # Special names: vtable, typeinfo and its name, VTT, guard variable, reference temporary,
-    # then the entity they belong to.
+    # then the entity they belong to; a template parameter object names the class of its value.
     [[ $s =~ ^(TV|TI|TS|TT|GV|GR)(.*) ]] && s=${BASH_REMATCH[2]}
+    [[ $s =~ ^TAXtl(.*) ]] && s=${BASH_REMATCH[1]}
+    # The operators new and delete: the forms an unoptimised build emits are the standard's.
+    if [[ $s =~ ^(nw|na|dl|da) ]]; then
+        echo std
+        return
+    fi
     # The type information of a function type (std::function makes it) names no entity.
     if [[ $s =~ ^[PRK]*F ]]; then
         echo std
@@ -39,7 +46,8 @@ outermost() {
 public_name() {
     case $1 in
         std | __gnu_cxx | __cxxabiv1 | lumo | platform | TJGdata | My[A-Z]*) return 0 ;;
-        TCommandLines | TReplayReport | ReplayReasonText) return 0 ;;
+        # The public records (an unoptimised build emits their inline members).
+        T[A-Z]* | ReplayReasonText) return 0 ;;
     esac
     return 1
 }
