@@ -81,13 +81,14 @@ void TForm1::FormShown() {
     // Always the executable's folder, never the current directory: the host puts the file there.
     // The window shows names and answers in the file's encoding; the entities are passed over.
     const bool read = JG->OpenTempFileNames(ExchangeFile());
-    ListBox1.Clear();
+    std::vector<std::u16string> groups;
     for (int i = 0; i < kLayerGroups; ++i)
-        ListBox1.Add(ListEntry(i, 1, JG->LGrpName[i]));
-    ListBox2.Clear();
-    for (int i = 0; i < kLayerGroups * kLayersPerGroup; ++i) {
-        ListBox2.Add(ListEntry(i, 2, JG->LayName[i]));
-    }
+        groups.push_back(ListEntry(i, 1, JG->LGrpName[i]));
+    ListBox1.SetItems(groups);
+    std::vector<std::u16string> layers;
+    for (int i = 0; i < kLayerGroups * kLayersPerGroup; ++i)
+        layers.push_back(ListEntry(i, 2, JG->LayName[i]));
+    ListBox2.SetItems(layers);
     // Reading changed the send state; after the reset the first selections are always written.
     JG->S_Init();
     note_ = DrawingNote(read);

@@ -28,8 +28,8 @@ struct Screen {
 class ListBox {
   public:
     virtual ~ListBox() = default;
-    virtual void Clear() = 0;
-    virtual void Add(const std::u16string& item) = 0;
+    // Replaces the whole list by items, drawn once when all are in.
+    virtual void SetItems(const std::vector<std::u16string>& items) = 0;
 };
 
 // Default: Enter presses it unless another button has the focus. Cancel: Escape presses it.

@@ -14,8 +14,7 @@ namespace gui::memory {
 class MemoryListBox final : public ListBox {
   public:
     explicit MemoryListBox(const Bounds& b) : bounds(b) {}
-    void Clear() override { items.clear(); }
-    void Add(const std::u16string& item) override { items.push_back(item); }
+    void SetItems(const std::vector<std::u16string>& list) override { items = list; }
 
     Bounds bounds;
     std::vector<std::u16string> items;

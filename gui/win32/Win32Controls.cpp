@@ -95,12 +95,15 @@ void Win32Label::SetText(const std::u16string& text) {
     UpdateWindow(hwnd);
 }
 
-void Win32ListBox::Clear() {
+void Win32ListBox::SetItems(const std::vector<std::u16string>& items) {
+    // A visible list box redraws itself and its scroll bar for every string added: with
+    // WM_SETREDRAW off it is drawn once, when the whole list is in.
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
-}
-
-void Win32ListBox::Add(const std::u16string& item) {
-    SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
+    for (const std::u16string& item : items)
+        SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 void Win32Button::SetEnabled(bool enabled) {

@@ -36,8 +36,7 @@ class Win32Control {
 
 class Win32ListBox final : public ListBox, public Win32Control {
   public:
-    void Clear() override;
-    void Add(const std::u16string& item) override;
+    void SetItems(const std::vector<std::u16string>& items) override;
 };
 
 class Win32Button final : public Button, public Win32Control {
