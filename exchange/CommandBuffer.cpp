@@ -11,6 +11,7 @@
 #include "exchange/Growth.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
+#include "platform/PlatformDetail.h"
 #include "platform/TextEncoder.h"
 
 using namespace lumo::detail;
@@ -66,8 +67,8 @@ int FirstUnwritable(std::u16string_view entry, bool utf8, int codePage) {
     platform::TextEncoder encoder(utf8, codePage);
     std::string scratch;
     for (std::size_t at = 0; at < entry.size();) {
-        const bool pair = at + 1 < entry.size() && entry[at] >= 0xD800 && entry[at] <= 0xDBFF &&
-                          entry[at + 1] >= 0xDC00 && entry[at + 1] <= 0xDFFF;
+        const bool pair = at + 1 < entry.size() && platform::detail::IsHighSurrogate(entry[at]) &&
+                          platform::detail::IsLowSurrogate(entry[at + 1]);
         const std::size_t length = pair ? 2 : 1;
         encoder.Append(entry.substr(at, length), scratch);
         if (encoder.Replaced() != 0) return static_cast<int>(std::min<std::size_t>(at, INT_MAX));
