@@ -140,7 +140,10 @@ constexpr std::size_t kNarrowBuffer = 64;
 
 // The text as bytes, one for each code unit, when every unit is ASCII; nothing otherwise. The
 // number grammars admit only ASCII, so a text with any other unit is no number. Texts of usual
-// length go into buffer, longer ones into longer.
+// length go into buffer, longer ones into longer. The plain form, a std::string of the bytes
+// returned by value, made reading a UTF-16 drawing of 200000 entities (make_drawing, then
+// read_bench --read under callgrind) cost 538 million instructions instead of 415 million: the
+// string is filled before it is written and numbers longer than its inline room allocate.
 std::optional<std::string_view> NarrowAscii(std::u16string_view text, char (&buffer)[kNarrowBuffer],
                                             std::string& longer) {
     char* ascii = buffer;
