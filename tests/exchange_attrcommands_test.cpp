@@ -8,9 +8,9 @@
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 #include "support/BufferLines.h"
-#include "support/TJGdataTestAccess.h"
+#include "support/ReadLines.h"
+#include "support/SendState.h"
 
-using A = TJGdataTestAccess;
 using Lines = std::vector<std::u16string>;
 using Action = std::function<void(TJGdata&)>;
 
@@ -40,30 +40,29 @@ void ExpectLines(const std::vector<LineCase>& cases) {
 
 // ---- The common rule ------------------------------------------------------------------------
 
-// One integer setting: how to send it, its keyword, its value field and force flag.
+// One integer setting: how to send it, its keyword (the command's and the exchange file's), and
+// whether reading its line lowers its force flag.
 struct Setting {
     const char* name;
     void (*send)(TJGdata&, int);
     std::u16string keyword;
-    int& (*value)(TJGdata&);
-    bool& (*flag)(TJGdata&);
+    bool readingLowersFlag;
     int start;  // the value S_Init sets
     int other;
 };
 
 const Setting kSettings[] = {
-    {"Col", [](TJGdata& d, int v) { d.S_Col(v, 0); }, u"lc", A::w_Col, A::w_FlgCol, 1, 5},
-    {"Ltp", [](TJGdata& d, int v) { d.S_Ltp(v, 0); }, u"lt", A::w_Ltp, A::w_FlgLtp, 1, 4},
+    {"Col", [](TJGdata& d, int v) { d.S_Col(v, 0); }, u"lc", true, 1, 5},
+    {"Ltp", [](TJGdata& d, int v) { d.S_Ltp(v, 0); }, u"lt", true, 1, 4},
     {"Wid",
      [](TJGdata& d, int v) {
          d.WidF = true;
          d.S_Wid(v);
      },
-     u"lw", A::w_Wid, A::w_FlgWid, 0, 25},
-    {"Mjs", [](TJGdata& d, int v) { d.S_Mjs(v, 7, 7, 7, 7, 0); }, u"cn", A::w_Mjs, A::w_FlgMjs, 1,
-     3},
-    {"Mbs", [](TJGdata& d, int v) { d.S_Mbs(v); }, u"cc", A::w_Mbs, A::w_FlgMbs, 0, 8},
-    {"PCol", [](TJGdata& d, int v) { d.S_PCol(v, 0); }, u"pn", A::w_PtCol, A::w_FlgPCol, 1, 9},
+     u"lw", true, 0, 25},
+    {"Mjs", [](TJGdata& d, int v) { d.S_Mjs(v, 7, 7, 7, 7, 0); }, u"cn", true, 1, 3},
+    {"Mbs", [](TJGdata& d, int v) { d.S_Mbs(v); }, u"cc", false, 0, 8},
+    {"PCol", [](TJGdata& d, int v) { d.S_PCol(v, 0); }, u"pn", false, 1, 9},
 };
 
 TEST(AttrSendRule, ForcedAfterInitThenOnlyWhenChanged) {
@@ -72,11 +71,9 @@ TEST(AttrSendRule, ForcedAfterInitThenOnlyWhenChanged) {
         TJGdata d;
         d.S_Init();
         s.send(d, s.start);  // forced although it is the value in effect
-        EXPECT_FALSE(s.flag(d));
-        s.send(d, s.start);
+        s.send(d, s.start);  // the flag is down
         s.send(d, s.other);
-        EXPECT_EQ(s.value(d), s.other);
-        s.send(d, s.other);
+        s.send(d, s.other);  // the value is in effect
         d.S_Init();
         s.send(d, s.start);
         const std::u16string start = s.keyword + MyIntToStr(s.start);
@@ -84,14 +81,16 @@ TEST(AttrSendRule, ForcedAfterInitThenOnlyWhenChanged) {
     }
 }
 
-TEST(AttrSendRule, LoweredFlagFromReadingSuppressesValueInEffect) {
+// Reading the pen, line type, width and text style lowers their flags, so the value read is in
+// effect and is not written again; the "cc" value and the point colour read stay forced.
+TEST(AttrSendRule, ValueReadIsInEffectWhereReadingLowersTheFlag) {
     for (const auto& s : kSettings) {
         SCOPED_TRACE(s.name);
         TJGdata d;
-        s.flag(d) = false;
-        s.value(d) = s.other;
-        s.send(d, s.other);
-        EXPECT_EQ(d.t_MemN, 0);
+        const std::u16string line = s.keyword + MyIntToStr(s.other);
+        ReadLines(d, {line});
+        EXPECT_EQ(LinesWritten(d, [&s](TJGdata& e) { s.send(e, s.other); }),
+                  s.readingLowersFlag ? Lines{} : Lines{line});
     }
 }
 
@@ -163,8 +162,9 @@ TEST(AttrWidth, WithoutHostWidthTheStateStays) {
     TJGdata d;
     d.S_Init();
     d.S_Wid(5);
-    EXPECT_TRUE(A::w_FlgWid(d));
-    EXPECT_EQ(A::w_Wid(d), 0);
+    EXPECT_EQ(NextAttr(d).Wid, 0);
+    d.WidF = true;
+    EXPECT_EQ(LinesWritten(d, [](TJGdata& e) { e.S_Wid(5); }), Lines{u"lw5"});  // still forced
 }
 
 // ---- Text style -----------------------------------------------------------------------------
@@ -263,12 +263,19 @@ TEST(AttrTextStyle, PredefinedAndFreeStylesAndTheStateTheyLeave) {
         if (c.before) c.before(d);
         c.calls(d);
         EXPECT_EQ(BufferLines(d), c.lines);
-        EXPECT_EQ(A::w_Mjs(d), c.after.mjs);
-        EXPECT_EQ(A::w_MjsW(d), c.after.mw);
-        EXPECT_EQ(A::w_MjsH(d), c.after.mh);
-        EXPECT_EQ(A::w_MjsD(d), c.after.md);
-        EXPECT_EQ(A::w_MjsC(d), c.after.col);
-        EXPECT_FALSE(A::w_FlgMjs(d));
+        // The state left is settled: sending it again writes nothing.
+        const StyleState& a = c.after;
+        EXPECT_EQ(LinesWritten(d, [&a](TJGdata& e) { e.S_Mjs(a.mjs, a.mw, a.mh, a.md, a.col, 0); }),
+                  Lines{});
+        EXPECT_EQ(NextText(d).cn, a.mjs);
+        // The free style's values are kept under a predefined style: a "cn0" line without values
+        // brings them back.
+        ReadLines(d, {u"cn0"});
+        const TEntText free = NextText(d);
+        EXPECT_EQ(free.mw, a.mw);
+        EXPECT_EQ(free.mh, a.mh);
+        EXPECT_EQ(free.md, a.md);
+        EXPECT_EQ(free.att.Col, a.col);
     }
 }
 
@@ -313,16 +320,17 @@ TEST(AttrFont, PlaceholderResolvedBeforeComparing) {
     d.S_Font(u"Arial");
     d.S_Font(u"<>");
     EXPECT_EQ(BufferLines(d), Lines{u"cn\"$Arial"});
-    EXPECT_EQ(A::w_Font(d), u"Arial");
+    EXPECT_EQ(NextText(d).fo, u"Arial");
 }
 
 // ---- Pen and solid colour -------------------------------------------------------------------
 
+// The pen and solid colour in effect, both settled: sending them again writes nothing. (With a
+// pen colour other than 10 a solid colour is always written, and the solid colour's flag has no
+// effect.)
 struct ColourState {
     int col;
-    bool flgCol;
     int slCol;
-    bool flgSCol;
 };
 
 struct ColourCase {
@@ -333,7 +341,7 @@ struct ColourCase {
 };
 
 const ColourCase kColourCases[] = {
-    {"PenColourLowersSolidFlag", [](TJGdata& d) { d.S_Col(5, 0); }, {u"lc5"}, {5, false, 0, false}},
+    {"PenColourLowersSolidFlag", [](TJGdata& d) { d.S_Col(5, 0); }, {u"lc5"}, {5, 0}},
     {"SolidAfterPenAlwaysWritten",
      [](TJGdata& d) {
          d.S_Col(5, 0);
@@ -341,14 +349,14 @@ const ColourCase kColourCases[] = {
          d.S_Col(5, 0);
      },
      {u"lc5", u"lc10 0", u"lc5"},
-     {5, false, 0, false}},
+     {5, 0}},
     {"SolidAfterPenTenSuppressed",
      [](TJGdata& d) {
          d.S_Col(10, 0);
          d.S_SCol(0);
      },
      {u"lc10"},
-     {10, false, 0, false}},
+     {10, 0}},
     {"SolidSetsPenTen",
      [](TJGdata& d) {
          d.S_SCol(255);
@@ -357,7 +365,7 @@ const ColourCase kColourCases[] = {
          d.S_Col(3, 0);
      },
      {u"lc10 255", u"lc3"},
-     {3, false, 255, false}},
+     {3, 255}},
     {"SolidOutOfRange",
      [](TJGdata& d) {
          d.S_SCol(16777215);
@@ -365,19 +373,13 @@ const ColourCase kColourCases[] = {
          d.S_SCol(-1);
      },
      {u"lc10 16777215", u"lc10 0"},
-     {10, false, 0, false}},
-    {"RgbPacked",
-     [](TJGdata& d) { d.S_SColRGB(1, 2, 3); },
-     {u"lc10 197121"},
-     {10, false, 197121, false}},
+     {10, 0}},
+    {"RgbPacked", [](TJGdata& d) { d.S_SColRGB(1, 2, 3); }, {u"lc10 197121"}, {10, 197121}},
     {"RgbComponentOutOfRange",
      [](TJGdata& d) { d.S_SColRGB(255, 0, 256); },
      {u"lc10 255"},
-     {10, false, 255, false}},
-    {"RgbNegativeComponent",
-     [](TJGdata& d) { d.S_SColRGB(-1, 1, 0); },
-     {u"lc10 256"},
-     {10, false, 256, false}},
+     {10, 255}},
+    {"RgbNegativeComponent", [](TJGdata& d) { d.S_SColRGB(-1, 1, 0); }, {u"lc10 256"}, {10, 256}},
     // The host's pen colour is 10 after "lc10 ": the next pen colour must be written again, and a
     // solid colour after another pen colour must be written even when its value is unchanged.
     {"RgbKeepsPenStateInStep",
@@ -387,7 +389,7 @@ const ColourCase kColourCases[] = {
          d.S_Col(5, 0);
      },
      {u"lc5", u"lc10 9", u"lc5"},
-     {5, false, 9, false}},
+     {5, 9}},
     {"RgbSameValueAfterPenColourWritten",
      [](TJGdata& d) {
          d.S_SColRGB(9, 0, 0);
@@ -396,7 +398,7 @@ const ColourCase kColourCases[] = {
          d.S_SColRGB(9, 0, 0);
      },
      {u"lc10 9", u"lc5", u"lc10 9"},
-     {10, false, 9, false}},
+     {10, 9}},
 };
 
 TEST(AttrColour, PenAndSolidInterplay) {
@@ -406,19 +408,22 @@ TEST(AttrColour, PenAndSolidInterplay) {
         d.S_Init();
         c.calls(d);
         EXPECT_EQ(BufferLines(d), c.lines);
-        EXPECT_EQ(A::w_Col(d), c.after.col);
-        EXPECT_EQ(A::w_FlgCol(d), c.after.flgCol);
-        EXPECT_EQ(A::w_SlCol(d), c.after.slCol);
-        EXPECT_EQ(A::w_FlgSCol(d), c.after.flgSCol);
+        const ColourState& a = c.after;
+        EXPECT_EQ(LinesWritten(d,
+                               [&a](TJGdata& e) {
+                                   e.S_Col(a.col, 0);
+                                   if (a.col == 10) e.S_SCol(a.slCol);
+                               }),
+                  Lines{});
+        EXPECT_EQ(NextAttr(d).Col, a.col);
+        EXPECT_EQ(NextSolidColour(d), a.slCol);
     }
 }
 
 TEST(AttrColour, SolidForcedAfterReadingPenTen) {
     // Read state: pen 10 and solid 255 in effect, solid flag still raised.
     TJGdata d;
-    A::w_FlgCol(d) = false;
-    A::w_Col(d) = 10;
-    A::w_SlCol(d) = 255;
+    ReadLines(d, {u"lc10 255"});
     d.S_SCol(255);
     d.S_SCol(255);
     EXPECT_EQ(BufferLines(d), Lines{u"lc10 255"});

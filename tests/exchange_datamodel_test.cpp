@@ -10,14 +10,12 @@
 #include "lumo/Exchange.h"
 #include "support/BufferLines.h"
 #include "support/KindCounts.h"
-#include "support/TJGdataTestAccess.h"
+#include "support/ReadLines.h"
 
 namespace {
 
 using lumo::detail::ForEachKind;
 using lumo::detail::kKindCount;
-
-using A = TJGdataTestAccess;
 
 TEST(DataModel, StartsWithTheDrawingDefaults) {
     TJGdata d;
@@ -293,11 +291,10 @@ TEST(DataModel, ColourNumbersMapToTheColourTable) {
 
 // One entity of every kind, in the order of their codes.
 void ReadOneOfEveryKind(TJGdata& d) {
-    A::ReadTempLines(
-        d, {u"0 0 1 1", u"ci 0 0 5", u"ci 0 0 5 0 90 1 0", u"ch 0 0 1 0 a", u"pt 1 2",
-            u"pt 1 2 1 0 3", u"msg", u"0 0 1 1", u"cs 0 0 1 0 a", u"BL 1 2 b", u"sl 0 0 5 5",
-            u"sl 0 0 5 0 5 5", u"sl 0 0 5 0 5 5 0 5", u"sc 0 0 5 1 0 0 360 100",
-            u"se 0 0 5 1 0 0 360 100", u"so 0 0 5 1 0 0 360 2", u"sg 0 0 5 1 0 0 360 2"});
+    ReadLines(d, {u"0 0 1 1", u"ci 0 0 5", u"ci 0 0 5 0 90 1 0", u"ch 0 0 1 0 a", u"pt 1 2",
+                  u"pt 1 2 1 0 3", u"msg", u"0 0 1 1", u"cs 0 0 1 0 a", u"BL 1 2 b", u"sl 0 0 5 5",
+                  u"sl 0 0 5 0 5 5", u"sl 0 0 5 0 5 5 0 5", u"sc 0 0 5 1 0 0 360 100",
+                  u"se 0 0 5 1 0 0 360 100", u"so 0 0 5 1 0 0 360 2", u"sg 0 0 5 1 0 0 360 2"});
     ASSERT_EQ(d.EntN, kKindCount);
     for (int code = 1; code <= kKindCount; ++code)
         ASSERT_EQ(CountOfKind(d, code), 1) << "kind " << code;
@@ -305,8 +302,8 @@ void ReadOneOfEveryKind(TJGdata& d) {
 
 TEST(DataModel, SecondDataInitEmptiesTheStoreButKeepsRGB) {
     TJGdata d;
-    A::ReadTempLines(d, {u"hrgb 1 2 3 4 5 6 7 8", u"lg1 5", u"lgnA", u"lc10 255", u"cn$X",
-                         u"hzs 420 297", u"pl", u"hp3 1 2"});
+    ReadLines(d, {u"hrgb 1 2 3 4 5 6 7 8", u"lg1 5", u"lgnA", u"lc10 255", u"cn$X", u"hzs 420 297",
+                  u"pl", u"hp3 1 2"});
     ReadOneOfEveryKind(d);
     d.t_MemN = 1;
     d.t_Mem.assign(1000, u"lg0");
@@ -332,7 +329,7 @@ TEST(DataModel, SecondDataInitEmptiesTheStoreButKeepsRGB) {
     // the start font and solid colour.
     d.S_LGrp(0);
     EXPECT_EQ(BufferLines(d), std::vector<std::u16string>{u"lg0"});
-    A::ReadTempLines(d, {u"0 0 1 1", u"pl", u"0 0 2 2"});
+    ReadLines(d, {u"0 0 1 1", u"pl", u"0 0 2 2"});
     d.A_Text(0, 0, 0, 1, 0, u"t");
     d.A_Solid2(0, 0, 1, 1);
     EXPECT_EQ(d.EntLine[0].CrvNo, 0);
@@ -357,7 +354,7 @@ TEST(DataModel, DataFreeReleasesEveryArray) {
     });
 
     // Lines read after the release find no table to write into and no element past an array.
-    A::ReadTempLines(d, {u"lg1 5", u"ly2 3", u"lgnA", u"lynB", u"hp3 1 2", u"2 2 3 3"});
+    ReadLines(d, {u"lg1 5", u"ly2 3", u"lgnA", u"lynB", u"hp3 1 2", u"2 2 3 3"});
     EXPECT_TRUE(d.LGrpName.empty());
     EXPECT_TRUE(d.IPoints.empty());
     EXPECT_EQ(d.EntLineN, 2);

@@ -9,12 +9,12 @@
 
 #include "lumo/Exchange.h"
 #include "support/KindCounts.h"
-#include "support/TJGdataTestAccess.h"
+#include "support/ReadLines.h"
+#include "support/SendState.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using A = TJGdataTestAccess;
 using Lines = std::initializer_list<std::u16string_view>;
 
 std::string Printable(std::u16string_view line) {
@@ -87,17 +87,18 @@ TEST(ReaderEntityRows, KeywordAndTokenCountChooseTheRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.line));
         TJGdata d;
-        A::ReadTempLines(d, {u"pl", u"z1", u"hhp3", c.line});
+        ReadLines(d, {u"pl", u"z1", u"hhp3", c.line});
         ASSERT_EQ(d.EntN, c.kind ? 1 : 0);
         if (c.kind) {
             EXPECT_EQ(d.EntNo[0].yn, c.kind);
             EXPECT_EQ(d.EntNo[0].no, 0);
             EXPECT_EQ(CountOfKind(d, c.kind), 1);
         }
-        EXPECT_EQ(A::w_Attr(d), c.kind ? 0 : 1);
-        EXPECT_EQ(A::w_IPNo(d), c.kind ? 0 : 3);
-        EXPECT_EQ(A::w_CrvFl(d), c.kind <= 1);
-        EXPECT_EQ(A::w_CrvNo(d), 1);
+        const TEntAttr next = NextAttr(d);
+        EXPECT_EQ(next.Attr, c.kind ? 0 : 1);
+        EXPECT_EQ(next.IPNo, c.kind ? 0 : 3);
+        // A plain line read next is still in run 1 unless a keyword entity ended the run.
+        EXPECT_EQ(NextReadModes(d), (ReadModes{c.kind <= 1 ? 1 : 0, 2}));
     }
 }
 
@@ -105,12 +106,12 @@ TEST(ReaderEntityRows, KeywordEntitiesEndDimensionModeAndPlainLinesKeepIt) {
     for (const std::u16string_view line : {u"ci 0 0 5", u"pt 1 2", u"BL 1 2 b", u"sl 0 0 5 5",
                                            u"sg 0 0 5 1 0 0 360 2", u"ch 0 0 1 0 a"}) {
         TJGdata d;
-        A::ReadTempLines(d, {u"msg", line});
-        EXPECT_FALSE(A::w_DimFl(d)) << Printable(line);
+        ReadLines(d, {u"msg", line});
+        EXPECT_EQ(NextReadModes(d).lineRun, 0) << Printable(line);  // a line of its own
     }
     TJGdata d;
-    A::ReadTempLines(d, {u"msg", u"1 2 3 4"});
-    EXPECT_TRUE(A::w_DimFl(d));
+    ReadLines(d, {u"msg", u"1 2 3 4"});
+    EXPECT_EQ(NextReadModes(d).lineRun, -1);  // the dimension line
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,7 +195,7 @@ TEST(ReaderEntityRecords, EachKindStoresItsValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.line));
         TJGdata d;
-        A::ReadTempLines(d, {u"lc10 255", u"pn4", c.line});
+        ReadLines(d, {u"lc10 255", u"pn4", c.line});
         ASSERT_EQ(d.EntN, 1);
         EXPECT_EQ(d.EntNo[0].yn, c.kind);
         EXPECT_EQ(Record(d, c.kind), c.record);
@@ -203,14 +204,14 @@ TEST(ReaderEntityRecords, EachKindStoresItsValues) {
 
 TEST(ReaderEntityRecords, BlockNameIsOneToken) {
     TJGdata d;
-    A::ReadTempLines(d, {u"BL 1 2 front door", u"BL 1 2 \"front door"});
+    ReadLines(d, {u"BL 1 2 front door", u"BL 1 2 \"front door"});
     EXPECT_EQ(d.EntBlk[0].nam, u"front");
     EXPECT_EQ(d.EntBlk[1].nam, u"front door");
 }
 
 TEST(ReaderEntityRecords, OrderListIndexesEachKindOnItsOwn) {
     TJGdata d;
-    A::ReadTempLines(d, {u"ci 0 0 1", u"1 2 3 4", u"ci 0 0 2", u"ch 0 0 1 0 a", u"5 6 7 8"});
+    ReadLines(d, {u"ci 0 0 1", u"1 2 3 4", u"ci 0 0 2", u"ch 0 0 1 0 a", u"5 6 7 8"});
     const TEntNo expected[] = {{2, 0}, {1, 0}, {2, 1}, {4, 0}, {1, 1}};
     ASSERT_EQ(d.EntN, 5);
     for (int i = 0; i < 5; ++i) {
@@ -224,9 +225,9 @@ TEST(ReaderEntityRecords, OrderListIndexesEachKindOnItsOwn) {
 TEST(ReaderEntityRecords, ArraysGrowInStepsOfAThousand) {
     TJGdata d;
     for (int i = 0; i < 1000; ++i)
-        A::ReadTempLine(d, u"0 0 1 1");
+        ReadLines(d, {u"0 0 1 1"});
     EXPECT_EQ(d.EntLine.size(), 1000u);
-    A::ReadTempLine(d, u"7 7 8 8");
+    ReadLines(d, {u"7 7 8 8"});
     EXPECT_EQ(d.EntLineN, 1001);
     EXPECT_EQ(d.EntN, 1001);
     EXPECT_EQ(d.EntLine.size(), 2000u);
@@ -254,8 +255,8 @@ TEST(ReaderEntityRecords, ReadingAFileKeepsTheLengthsOfTheGrowthRule) {
 
 TEST(ReaderEntityRecords, EntitiesCaptureTheAttributesInForce) {
     TJGdata d;
-    A::ReadTempLines(d, {u"lg2", u"ly3", u"lc5", u"lt4", u"lw7", u"hhp4", u"z2", u"ci 0 0 5",
-                         u"ci 0 0 6", u"z1", u"z5", u"hhp9ln", u"1 2 3 4", u"1 2 3 4"});
+    ReadLines(d, {u"lg2", u"ly3", u"lc5", u"lt4", u"lw7", u"hhp4", u"z2", u"ci 0 0 5", u"ci 0 0 6",
+                  u"z1", u"z5", u"hhp9ln", u"1 2 3 4", u"1 2 3 4"});
     ExpectAttr(d.EntCirc[0].att, {4, 2, 3, 5, 4, 7, 2});
     ExpectAttr(d.EntCirc[1].att, {0, 2, 3, 5, 4, 7, 0});
     ExpectAttr(d.EntLine[0].att, {9, 2, 3, 5, 4, 7, 17});
@@ -270,7 +271,7 @@ TEST(ReaderTexts, KeywordGivesTheTextKind) {
                                             u"cp", u"ct", u"ck", u"cz", u"c2"};
     TJGdata d;
     for (const std::u16string_view k : keywords) {
-        A::ReadTempLine(d, std::u16string(k) + u" 0 0 1 0 t");
+        ReadLines(d, {std::u16string(k) + u" 0 0 1 0 t"});
     }
     ASSERT_EQ(d.EntTextN, 10);
     for (int no = 0; no < 10; ++no)
@@ -298,10 +299,9 @@ TEST(ReaderTexts, StyleGivesSizeAndColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.styleLine));
         TJGdata d;
-        A::ReadTempLines(
-            d, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 11 12 13 14 15 16 17 18 19 20",
-                u"hcd 21 22 23 24 25 26 27 28 29 30", u"hcc 31 32 33 34 35 36 37 38 39 40",
-                u"cn0 1.5 2.5 0.5 6", u"lc5", u"cc4", c.styleLine, u"ch 1 2 3 4 Text"});
+        ReadLines(d, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 11 12 13 14 15 16 17 18 19 20",
+                      u"hcd 21 22 23 24 25 26 27 28 29 30", u"hcc 31 32 33 34 35 36 37 38 39 40",
+                      u"cn0 1.5 2.5 0.5 6", u"lc5", u"cc4", c.styleLine, u"ch 1 2 3 4 Text"});
         ASSERT_EQ(d.EntTextN, 1);
         const TEntText& e = d.EntText[0];
         EXPECT_EQ(e.cn, c.cn);
@@ -321,8 +321,8 @@ TEST(ReaderTexts, StyleGivesSizeAndColour) {
 
 TEST(ReaderTexts, TextKeepsTheFontInForce) {
     TJGdata d;
-    A::ReadTempLines(
-        d, {u"cn\"$<\uFF2D\uFF33 \u660E\u671D>", u"ch 0 0 1 0 a", u"cn$Arial", u"ch 0 0 1 0 b"});
+    ReadLines(d,
+              {u"cn\"$<\uFF2D\uFF33 \u660E\u671D>", u"ch 0 0 1 0 a", u"cn$Arial", u"ch 0 0 1 0 b"});
     EXPECT_EQ(d.EntText[0].fo, u"<\uFF2D\uFF33 \u660E\u671D>");
     EXPECT_EQ(d.EntText[1].fo, u"Arial");
 }
@@ -342,7 +342,7 @@ TEST(ReaderTexts, QuotationMarkKeepsTheBlanksOfAText) {
     };
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLine(d, c.line);
+        ReadLines(d, {c.line});
         ASSERT_EQ(d.EntTextN, 1) << Printable(c.line);
         EXPECT_EQ(d.EntText[0].st, c.st) << Printable(c.line);
     }
@@ -367,7 +367,7 @@ TEST(ReaderPolylines, PlainLinesTakeTheRunNumber) {
     };
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLines(d, c.lines);
+        ReadLines(d, c.lines);
         ASSERT_EQ(d.EntLineN, static_cast<int>(c.crvNo.size()));
         for (std::size_t i = 0; i < c.crvNo.size(); ++i) {
             EXPECT_EQ(d.EntLine[i].CrvNo, c.crvNo[i]) << "case " << (&c - cases) << ", line " << i;
@@ -380,7 +380,7 @@ TEST(ReaderPolylines, PlainLinesTakeTheRunNumber) {
 
 TEST(ReaderDimensions, LineAndTextMakeOneDimension) {
     TJGdata d;
-    A::ReadTempLines(
+    ReadLines(
         d, {u"lc3", u"lt2", u"hhp5", u"z1", u"msg", u"0 0 10 0", u"lc4", u"z2", u"cs 5 1 1 0 10"});
     EXPECT_EQ(d.EntN, 1);
     EXPECT_EQ(d.EntLineN, 0);
@@ -405,9 +405,9 @@ TEST(ReaderDimensions, LineAndTextMakeOneDimension) {
     EXPECT_EQ(dim.txt.x2, 1.0);
     EXPECT_EQ(dim.txt.st, u"10");
     EXPECT_EQ(dim.txt.fo, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
-    EXPECT_FALSE(A::w_DimFl(d));
-    EXPECT_EQ(A::w_Attr(d), 0);
     EXPECT_EQ(d.EntSunLine.x2, 10.0);  // kept for a later dimension
+    EXPECT_EQ(NextAttr(d).Attr, 0);
+    EXPECT_EQ(NextReadModes(d).lineRun, 0);  // dimension mode has ended
 }
 
 TEST(ReaderDimensions, DimensionLineInForceAtTheText) {
@@ -423,7 +423,7 @@ TEST(ReaderDimensions, DimensionLineInForceAtTheText) {
     };
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLines(d, c.lines);
+        ReadLines(d, c.lines);
         EXPECT_EQ(d.EntLineN, 0);
         ASSERT_GE(d.EntDimN, 1);
         const TEntLine& lin = d.EntDim[d.EntDimN - 1].lin;
@@ -438,7 +438,7 @@ TEST(ReaderDimensions, DimensionLineInForceAtTheText) {
 
 TEST(ReaderDimensions, OtherTextsInDimensionModeAreTexts) {
     TJGdata d;
-    A::ReadTempLines(d, {u"msg", u"ch 0 0 1 0 \"A", u"cs 0 0 1 0 B"});
+    ReadLines(d, {u"msg", u"ch 0 0 1 0 \"A", u"cs 0 0 1 0 B"});
     EXPECT_EQ(d.EntDimN, 0);
     ASSERT_EQ(d.EntTextN, 2);
     EXPECT_EQ(d.EntText[0].no, 0);
@@ -479,7 +479,7 @@ TEST(ReaderSolids, RepeatedCornersFoldInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.line));
         TJGdata d;
-        A::ReadTempLines(d, {u"lc10 255", c.line});
+        ReadLines(d, {u"lc10 255", c.line});
         ASSERT_EQ(d.EntN, 1);
         ASSERT_EQ(d.EntNo[0].yn, c.kind);
         std::vector<double> record{10, 255};
@@ -508,7 +508,7 @@ TEST(ReaderSolids, CornersCoincideUpToTheTolerance) {
     };
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLine(d, c.line);
+        ReadLines(d, {c.line});
         ASSERT_EQ(d.EntN, 1);
         EXPECT_EQ(d.EntNo[0].yn, c.kind) << Printable(c.line);
     }

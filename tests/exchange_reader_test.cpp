@@ -11,15 +11,15 @@
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 #include "support/PinnedCodePage.h"
-#include "support/TJGdataTestAccess.h"
+#include "support/ReadLines.h"
+#include "support/SendState.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
 namespace {
 
 using lumo::detail::TokenTable;
-
-using A = TJGdataTestAccess;
+using Lines = std::vector<std::u16string>;
 
 std::string Utf16LeBytes(std::u16string_view text) {
     std::string bytes;
@@ -62,7 +62,7 @@ TEST(ReaderFile, EveryEncodingGivesTheSameLines) {
         EXPECT_EQ(d.MojiCode, c.mojiCode);
         EXPECT_EQ(d.LayName[2 * 16 + 3], u"\u58C1 \u4E0B\u5730");  // 壁 下地
         EXPECT_EQ(d.LGrpName[2], u"\u8868\uFF76\uFF85");  // 表ｶﾅ: half-width katakana are kept
-        EXPECT_EQ(A::w_Col(d), 5);                        // the last line was read
+        EXPECT_EQ(NextAttr(d).Col, 5);                    // the last line was read
     }
 }
 
@@ -76,7 +76,7 @@ TEST(ReaderFile, LinesEndAtCrLfCrOrLf) {
             "JWC_TEMP.TXT", "lg1" + s + "lgnA  B" + s + "ly2" + s + "lynC" + s + s + "lw3")));
         EXPECT_EQ(d.LGrpName[1], u"A B");
         EXPECT_EQ(d.LayName[1 * 16 + 2], u"C");
-        EXPECT_EQ(A::w_Wid(d), 3);  // the last line, without a final break
+        EXPECT_EQ(NextAttr(d).Wid, 3);  // the last line, without a final break
     }
 }
 
@@ -85,8 +85,8 @@ TEST(ReaderFile, NulEndsTheText) {
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(dir.write("JWC_TEMP.TXT", std::string("lg1\nlgnA\0B\nly1\n", 15))));
     EXPECT_EQ(d.LGrpName[1], u"A");
-    EXPECT_TRUE(A::w_FlgLay(d));  // "ly1" after the NUL was not read
-    EXPECT_EQ(A::w_Lay(d), 0);
+    EXPECT_EQ(d.CurLay, 0);  // "ly1" after the NUL was not read
+    EXPECT_EQ(NextAttr(d).Lay, 0);
 }
 
 TEST(ReaderFile, NoFileReadsNothingAndReportsFalse) {
@@ -97,8 +97,8 @@ TEST(ReaderFile, NoFileReadsNothingAndReportsFalse) {
         d.MojiCode = true;
         EXPECT_FALSE(d.OpenTempFile(name));
         EXPECT_FALSE(d.MojiCode);
-        EXPECT_TRUE(A::w_FlgLGrp(d));
         EXPECT_EQ(d.EntN, 0);
+        EXPECT_EQ(LinesWritten(d, [](TJGdata& e) { e.S_LGrp(0); }), Lines{u"lg0"});  // still forced
     }
 }
 
@@ -106,8 +106,8 @@ TEST(ReaderFile, EmptyFileIsReadWithoutLines) {
     TempDir dir;
     TJGdata d;
     EXPECT_TRUE(d.OpenTempFile(dir.write("JWC_TEMP.TXT", "")));
-    EXPECT_TRUE(A::w_FlgLGrp(d));
     EXPECT_EQ(d.EntN, 0);
+    EXPECT_EQ(LinesWritten(d, [](TJGdata& e) { e.S_LGrp(0); }), Lines{u"lg0"});  // still forced
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,11 +238,11 @@ TEST(Tokenizer, EveryLineSeesAFreshTable) {
 
 TEST(ReaderSettings, HeaderLinesFillTheDrawingSettings) {
     TJGdata d;
-    A::ReadTempLines(
-        d, {u"file=C:\\dwg\\plan 2", u"hk 30.5", u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
-            u"hzs 420 297", u"hcw 1 2 3 4 5 6 7 8 9 10.5", u"hch 11 12 13 14 15 16 17 18 19 20",
-            u"hcd 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1", u"hcc 1 2 3 4 5 6 7 8 9 $A", u"bz",
-            u"hn -1 -2 3 4", u"hrgb 255 65280 3 4 5 6 7 8"});
+    ReadLines(d,
+              {u"file=C:\\dwg\\plan 2", u"hk 30.5", u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+               u"hzs 420 297", u"hcw 1 2 3 4 5 6 7 8 9 10.5", u"hch 11 12 13 14 15 16 17 18 19 20",
+               u"hcd 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1", u"hcc 1 2 3 4 5 6 7 8 9 $A", u"bz",
+               u"hn -1 -2 3 4", u"hrgb 255 65280 3 4 5 6 7 8"});
     EXPECT_EQ(d.ZumenFile, u"C:\\dwg\\plan 2");
     EXPECT_EQ(d.Jikukaku, 30.5);
     EXPECT_EQ(d.LGrpScale[0], 1.0);
@@ -287,7 +287,7 @@ TEST(ReaderSettings, TooFewValuesFallThrough) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
         TJGdata d;
-        A::ReadTempLine(d, c.line);
+        ReadLines(d, {c.line});
         EXPECT_EQ(d.LGrpScale[0], 1.0);
         EXPECT_EQ(d.ZumenXsize, 1189.0);
         EXPECT_EQ(d.Mojisyu[1].MjsW, 3.0);
@@ -312,7 +312,7 @@ TEST(ReaderSettings, HrgbStoresAtMost356Values) {
                 line += static_cast<char16_t>(c);
         }
         TJGdata d;
-        A::ReadTempLine(d, line);
+        ReadLines(d, {line});
         EXPECT_EQ(d.RGB[0], 1) << values;
         EXPECT_EQ(d.RGB[355], 356) << values;
         EXPECT_EQ(d.AreaX1, 0.0) << values;  // the field after the table is untouched
@@ -322,17 +322,18 @@ TEST(ReaderSettings, HrgbStoresAtMost356Values) {
 // Only a token that begins with "file=" names the drawing: a name containing "file=" stays a name.
 TEST(ReaderSettings, FileNameLineMustBeginWithFile) {
     TJGdata d;
-    A::ReadTempLine(d, u"file=D:\\a b\\c.cad");
+    ReadLines(d, {u"file=D:\\a b\\c.cad"});
     EXPECT_EQ(d.ZumenFile, u"D:\\a b\\c.cad");
-    A::ReadTempLines(d, {u"lgnprofile=A", u"cn$myfile=X", u"ffile=abc", u"hfile=abc"});
+    ReadLines(d, {u"lgnprofile=A", u"cn$myfile=X", u"ffile=abc", u"hfile=abc"});
     EXPECT_EQ(d.ZumenFile, u"D:\\a b\\c.cad");
     EXPECT_EQ(d.LGrpName[0], u"profile=A");
-    EXPECT_EQ(A::w_Font(d), u"myfile=X");
+    EXPECT_EQ(NextText(d).fo, u"myfile=X");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Layer groups, layers and their names.
 
+// The group read last is the one in effect: selecting it again writes nothing.
 TEST(ReaderLayers, DigitSelectsTheGroupAndTheFirstIsTheHostsCurrent) {
     struct Case {
         std::u16string_view line;
@@ -343,16 +344,15 @@ TEST(ReaderLayers, DigitSelectsTheGroupAndTheFirstIsTheHostsCurrent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
         TJGdata d;
-        A::ReadTempLines(d, {c.line, u"lg7"});
+        ReadLines(d, {c.line, u"lg7"});
         EXPECT_EQ(d.CurLGrp, c.group);
-        EXPECT_EQ(A::w_LGrp(d), 7);
-        EXPECT_FALSE(A::w_FlgLGrp(d));
+        EXPECT_EQ(LinesWritten(d, [](TJGdata& e) { e.S_LGrp(7); }), Lines{});
     }
 }
 
 TEST(ReaderLayers, StatusValuesGoToTheSelectedGroupAndLayer) {
     TJGdata d;
-    A::ReadTempLines(d, {u"lg1 5", u"ly2 7", u"lgA 3", u"ly3 9", u"lyF 4"});
+    ReadLines(d, {u"lg1 5", u"ly2 7", u"lgA 3", u"ly3 9", u"lyF 4"});
     EXPECT_EQ(d.LGrpStat[1], 5);
     EXPECT_EQ(d.LGrpStat[10], 3);
     EXPECT_EQ(d.LayStat[1 * 16 + 2], 7);
@@ -360,11 +360,11 @@ TEST(ReaderLayers, StatusValuesGoToTheSelectedGroupAndLayer) {
     EXPECT_EQ(d.LayStat[10 * 16 + 15], 4);
     EXPECT_EQ(d.CurLGrp, 1);
     EXPECT_EQ(d.CurLay, 2);
-    EXPECT_EQ(A::w_Lay(d), 15);
+    EXPECT_EQ(NextAttr(d).Lay, 15);
 
-    A::ReadTempLine(d, u"lg1 ");  // a trailing blank gives an empty token, read as 0
+    ReadLines(d, {u"lg1 "});  // a trailing blank gives an empty token, read as 0
     EXPECT_EQ(d.LGrpStat[1], 0);
-    A::ReadTempLine(d, u"lgA");  // no token keeps the value
+    ReadLines(d, {u"lgA"});  // no token keeps the value
     EXPECT_EQ(d.LGrpStat[10], 3);
 }
 
@@ -384,14 +384,15 @@ TEST(ReaderLayers, NamesJoinTheirTokensWithSingleBlanks) {
     };
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLines(d, {u"lg2", u"ly3", c.line});
+        ReadLines(d, {u"lg2", u"ly3", c.line});
         EXPECT_EQ(d.LayName[35], c.name) << testing::PrintToString(std::u16string(c.line));
-        A::ReadTempLine(d, std::u16string(u"lgn") + std::u16string(c.line.substr(3)));
+        ReadLines(d, {std::u16string(u"lgn") + std::u16string(c.line.substr(3))});
         EXPECT_EQ(d.LGrpName[2], c.name) << testing::PrintToString(std::u16string(c.line));
     }
 }
 
-// The group and layer in force may have been set out of range by a caller.
+// The group and layer in force may have been set out of range by a caller (the store's setters
+// take any number).
 TEST(ReaderLayers, NameOrStatusForAGroupOrLayerOutOfRangeChangesNothing) {
     struct Case {
         int group, layer;
@@ -403,9 +404,9 @@ TEST(ReaderLayers, NameOrStatusForAGroupOrLayerOutOfRangeChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
         TJGdata d;
-        A::w_LGrp(d) = c.group;
-        A::w_Lay(d) = c.layer;
-        A::ReadTempLine(d, c.line);
+        d.A_LGrp(c.group);
+        d.A_Lay(c.layer);
+        ReadLines(d, {c.line});
         for (const std::u16string& name : d.LGrpName)
             EXPECT_TRUE(name.empty());
         for (const std::u16string& name : d.LayName)
@@ -420,14 +421,15 @@ TEST(ReaderLayers, NameOrStatusForAGroupOrLayerOutOfRangeChangesNothing) {
 
 TEST(ReaderAttributes, PenLinesTakeTheFirstValueAsTheHostsCurrent) {
     TJGdata d;
-    A::ReadTempLines(d, {u"lc3", u"lt12", u"lw2", u"lc12", u"lt4", u"lw0"});
+    ReadLines(d, {u"lc3", u"lt12", u"lw2", u"lc12", u"lt4", u"lw0"});
     EXPECT_EQ(d.CurCol, 3);
     EXPECT_EQ(d.CurLtp, 12);  // stored as written, not normalised
     EXPECT_EQ(d.CurWid, 2);
-    EXPECT_EQ(A::w_Col(d), 12);
-    EXPECT_EQ(A::w_Ltp(d), 4);
-    EXPECT_EQ(A::w_Wid(d), 0);
     EXPECT_TRUE(d.WidF);
+    const TEntAttr next = NextAttr(d);  // the last values are in effect
+    EXPECT_EQ(next.Col, 12);
+    EXPECT_EQ(next.Ltp, 4);
+    EXPECT_EQ(next.Wid, 0);
 }
 
 TEST(ReaderAttributes, PenColour10CarriesTheSolidColour) {
@@ -439,61 +441,66 @@ TEST(ReaderAttributes, PenColour10CarriesTheSolidColour) {
         {u"lc10 255", 10, 255}, {u"lc10", 10, 77}, {u"lc3 255", 3, 77}, {u"lc10 $FF00", 10, 65280}};
     for (const Case& c : cases) {
         TJGdata d;
-        A::w_SlCol(d) = 77;
-        A::ReadTempLine(d, c.line);
-        EXPECT_EQ(A::w_Col(d), c.col);
-        EXPECT_EQ(A::w_SlCol(d), c.slCol) << testing::PrintToString(std::u16string(c.line));
+        d.A_SCol(77);
+        ReadLines(d, {c.line});
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
+        EXPECT_EQ(NextAttr(d).Col, c.col);
+        EXPECT_EQ(NextSolidColour(d), c.slCol);
     }
 }
 
 TEST(ReaderAttributes, WidthFlagNeedsAWidthLine) {
     TJGdata d;
-    A::ReadTempLines(d, {u"lc1", u"lt1", u"cn1"});
+    ReadLines(d, {u"lc1", u"lt1", u"cn1"});
     EXPECT_FALSE(d.WidF);
 }
 
 TEST(ReaderAttributes, FreeTextStyleBringsItsValues) {
     TJGdata d;
-    A::ReadTempLine(d, u"cn0 2.5 2.5 0.5 3");
+    ReadLines(d, {u"cn0 2.5 2.5 0.5 3"});
     EXPECT_EQ(d.CurMjs, 0);
     EXPECT_EQ(d.CurMjsW, 2.5);
     EXPECT_EQ(d.CurMjsH, 2.5);
     EXPECT_EQ(d.CurMjsD, 0.5);
     EXPECT_EQ(d.CurMjsC, 3);
-    EXPECT_EQ(A::w_Mjs(d), 0);
-    EXPECT_EQ(A::w_MjsW(d), 2.5);
-    EXPECT_EQ(A::w_MjsD(d), 0.5);
-    EXPECT_EQ(A::w_MjsC(d), 3);
+    const TEntText first = NextText(d);  // a text takes the free style's values
+    EXPECT_EQ(first.cn, 0);
+    EXPECT_EQ(first.mw, 2.5);
+    EXPECT_EQ(first.mh, 2.5);
+    EXPECT_EQ(first.md, 0.5);
+    EXPECT_EQ(first.att.Col, 3);
 
-    A::ReadTempLines(d, {u"cn2", u"cn0 9 9 9"});  // the free style without all its values
+    ReadLines(d, {u"cn2", u"cn0 9 9 9"});  // the free style without all its values
     EXPECT_EQ(d.CurMjs, 0);
     EXPECT_EQ(d.CurMjsW, 2.5);
-    EXPECT_EQ(A::w_Mjs(d), 0);
-    EXPECT_EQ(A::w_MjsW(d), 2.5);
+    const TEntText second = NextText(d);
+    EXPECT_EQ(second.cn, 0);
+    EXPECT_EQ(second.mw, 2.5);
 
-    A::ReadTempLine(d, u"cn0 4 5 6 7");
-    EXPECT_EQ(A::w_MjsH(d), 5.0);
+    ReadLines(d, {u"cn0 4 5 6 7"});
+    EXPECT_EQ(NextText(d).mh, 5.0);
     EXPECT_EQ(d.CurMjsH, 2.5);
 }
 
 TEST(ReaderAttributes, FirstPredefinedStyleLeavesTheFreeValues) {
     TJGdata d;
-    A::ReadTempLines(d, {u"cn4 7 7 7 7", u"cn0 1 2 3 4"});
+    ReadLines(d, {u"cn4 7 7 7 7", u"cn0 1 2 3 4"});
     EXPECT_EQ(d.CurMjs, 4);
     EXPECT_EQ(d.CurMjsW, 2.0);
     EXPECT_EQ(d.CurMjsC, 1);
-    EXPECT_EQ(A::w_MjsW(d), 1.0);
+    EXPECT_EQ(NextText(d).mw, 1.0);
 }
 
 TEST(ReaderAttributes, FontNames) {
     TJGdata d;
-    A::ReadTempLine(d, u"cn$");
+    ReadLines(d, {u"cn$"});
     EXPECT_TRUE(d.CurFont.empty());
-    EXPECT_TRUE(A::w_Font(d).empty());
-    A::ReadTempLines(d, {u"cn\"$<\uFF2D\uFF33 \u660E\u671D>", u"cn$Arial"});
+    EXPECT_TRUE(NextText(d).fo.empty());
+    ReadLines(d, {u"cn\"$<\uFF2D\uFF33 \u660E\u671D>", u"cn$Arial"});
     EXPECT_EQ(d.CurFont, u"<\uFF2D\uFF33 \u660E\u671D>");  // the blank survives the quotation mark
-    EXPECT_EQ(A::w_Font(d), u"Arial");
-    EXPECT_TRUE(A::w_FlgFont(d));  // the reader does not use this flag
+    EXPECT_EQ(NextText(d).fo, u"Arial");
+    // The reader leaves the font's force flag raised: the font in effect is written once more.
+    EXPECT_EQ(LinesWritten(d, [](TJGdata& e) { e.S_Font(u"Arial"); }), Lines{u"cn\"$Arial"});
 }
 
 TEST(ReaderAttributes, CcTakesOneDigitFrom0To8) {
@@ -505,9 +512,9 @@ TEST(ReaderAttributes, CcTakesOneDigitFrom0To8) {
                           {u"ccA", 0}, {u"cc12", 1}, {u"cc-1", 0}};
     for (const Case& c : cases) {
         TJGdata d;
-        A::w_Mbs(d) = 3;
-        A::ReadTempLine(d, c.line);
-        EXPECT_EQ(A::w_Mbs(d), c.mbs) << testing::PrintToString(std::u16string(c.line));
+        d.A_Mbs(3);
+        ReadLines(d, {c.line});
+        EXPECT_EQ(NextText(d).cc, c.mbs) << testing::PrintToString(std::u16string(c.line));
     }
 }
 
@@ -520,14 +527,16 @@ TEST(ReaderAttributes, AttributeBitsAndPointColour) {
                           {{u"z6", u"z0"}, 0}, {{u"z1x"}, 0},        {{u"z1 2 3 4"}, 1}};
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLines(d, c.lines);
-        EXPECT_EQ(A::w_Attr(d), c.attr) << testing::PrintToString(std::u16string(*c.lines.begin()));
+        ReadLines(d, c.lines);
         EXPECT_EQ(d.EntN, 0);
+        EXPECT_EQ(NextAttr(d).Attr, c.attr)
+            << testing::PrintToString(std::u16string(*c.lines.begin()));
     }
     TJGdata d;
-    A::ReadTempLine(d, u"pn5");
-    EXPECT_EQ(A::w_PtCol(d), 5);
-    EXPECT_TRUE(A::w_FlgPCol(d));  // the reader does not use this flag
+    ReadLines(d, {u"pn5"});
+    EXPECT_EQ(NextPointColour(d), 5);
+    // The reader leaves the point colour's force flag raised: the colour is written once more.
+    EXPECT_EQ(LinesWritten(d, [](TJGdata& e) { e.S_PCol(5, 0); }), Lines{u"pn5"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -536,39 +545,38 @@ TEST(ReaderAttributes, AttributeBitsAndPointColour) {
 TEST(ReaderModes, LinesChangeTheModes) {
     struct Case {
         std::initializer_list<std::u16string_view> lines;
-        int crvNo;
-        bool crvFl, dimFl;
+        // The run number of a plain line read next, -1 when dimension mode takes it as the
+        // dimension line; and the number of the run the next "pl" opens.
+        int lineRun, nextRun;
     };
     const Case cases[] = {
-        {{u"pl"}, 1, true, false},
-        {{u"pl", u"pl", u"pl"}, 3, true, false},
-        {{u"pl", u"#"}, 1, false, false},
-        {{u"msg"}, 0, false, true},
-        {{u"msg", u"#"}, 0, false, false},
-        {{u"pl", u"msg"}, 1, false, true},
-        {{u"msg", u"pl"}, 1, true, false},
+        {{u"pl"}, 1, 2},
+        {{u"pl", u"pl", u"pl"}, 3, 4},
+        {{u"pl", u"#"}, 0, 2},
+        {{u"msg"}, -1, 1},
+        {{u"msg", u"#"}, 0, 1},
+        {{u"pl", u"msg"}, -1, 2},
+        {{u"msg", u"pl"}, 1, 2},
         // Attribute lines end a polyline run but not dimension mode.
-        {{u"pl", u"lg1"}, 1, false, false},
-        {{u"pl", u"ly1"}, 1, false, false},
-        {{u"pl", u"lc2"}, 1, false, false},
-        {{u"pl", u"lt2"}, 1, false, false},
-        {{u"pl", u"lw2"}, 1, false, false},
-        {{u"pl", u"cn$X"}, 1, false, false},
-        {{u"pl", u"cn1"}, 1, false, false},
-        {{u"pl", u"cc1"}, 1, false, false},
-        {{u"pl", u"pn1"}, 1, false, false},
-        {{u"msg", u"lc3", u"lg2", u"cn0 1 1 1 1"}, 0, false, true},
+        {{u"pl", u"lg1"}, 0, 2},
+        {{u"pl", u"ly1"}, 0, 2},
+        {{u"pl", u"lc2"}, 0, 2},
+        {{u"pl", u"lt2"}, 0, 2},
+        {{u"pl", u"lw2"}, 0, 2},
+        {{u"pl", u"cn$X"}, 0, 2},
+        {{u"pl", u"cn1"}, 0, 2},
+        {{u"pl", u"cc1"}, 0, 2},
+        {{u"pl", u"pn1"}, 0, 2},
+        {{u"msg", u"lc3", u"lg2", u"cn0 1 1 1 1"}, -1, 1},
         // Names, attribute bits, index points and header lines leave the modes alone.
-        {{u"pl", u"lgnX", u"lynY", u"z1", u"hp1 0 0", u"hhp1", u"hk 5", u"bz"}, 1, true, false},
-        {{u"msg", u"z2", u"hhp3"}, 0, false, true},
+        {{u"pl", u"lgnX", u"lynY", u"z1", u"hp1 0 0", u"hhp1", u"hk 5", u"bz"}, 1, 2},
+        {{u"msg", u"z2", u"hhp3"}, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(*(c.lines.end() - 1))));
         TJGdata d;
-        A::ReadTempLines(d, c.lines);
-        EXPECT_EQ(A::w_CrvNo(d), c.crvNo);
-        EXPECT_EQ(A::w_CrvFl(d), c.crvFl);
-        EXPECT_EQ(A::w_DimFl(d), c.dimFl);
+        ReadLines(d, c.lines);
+        EXPECT_EQ(NextReadModes(d), (ReadModes{c.lineRun, c.nextRun}));
     }
 }
 
@@ -593,7 +601,7 @@ TEST(ReaderIndexPoints, MarkersGiveHowThePointWasGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
         TJGdata d;
-        A::ReadTempLine(d, c.line);
+        ReadLines(d, {c.line});
         EXPECT_EQ(d.EntN, 0);
         EXPECT_EQ(d.IPointN, c.number ? 1 : 0);
         for (int k = 0; k < 100; ++k)
@@ -608,14 +616,14 @@ TEST(ReaderIndexPoints, MarkersGiveHowThePointWasGiven) {
 
 TEST(ReaderIndexPoints, TooFewTokensIsNoIndexPoint) {
     TJGdata d;
-    A::ReadTempLine(d, u"hp5 1");
+    ReadLines(d, {u"hp5 1"});
     EXPECT_FALSE(d.IPoints[5].flg);
     EXPECT_EQ(d.IPointN, 0);
 }
 
 TEST(ReaderIndexPoints, APointGivenTwiceCountsTwice) {
     TJGdata d;
-    A::ReadTempLines(d, {u"hp5 1 2", u"hp5 3 4"});
+    ReadLines(d, {u"hp5 1 2", u"hp5 3 4"});
     EXPECT_EQ(d.IPointN, 2);
     EXPECT_EQ(d.IPoints[5].x, 3.0);
 }
@@ -631,8 +639,8 @@ TEST(ReaderIndexPoints, ReferenceNumberForTheNextEntity) {
                                                               // at "5ln"
     for (const Case& c : cases) {
         TJGdata d;
-        A::ReadTempLine(d, c.line);
-        EXPECT_EQ(A::w_IPNo(d), c.ipNo) << testing::PrintToString(std::u16string(c.line));
+        ReadLines(d, {c.line});
+        EXPECT_EQ(NextAttr(d).IPNo, c.ipNo) << testing::PrintToString(std::u16string(c.line));
     }
 }
 
@@ -645,16 +653,22 @@ TEST(ReaderIgnored, LinesThatNoRowTakesChangeNothing) {
           u"HK 5", u"LG1", u"ms", u"##"}) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(line)));
         TJGdata d;
-        A::ReadTempLine(d, line);
+        ReadLines(d, {line});
         EXPECT_EQ(d.EntN, 0);
-        EXPECT_TRUE(A::w_FlgLGrp(d));
-        EXPECT_TRUE(A::w_FlgCol(d));
-        EXPECT_TRUE(A::w_FlgMjs(d));
-        EXPECT_EQ(A::w_LGrp(d), 0);
-        EXPECT_EQ(A::w_Attr(d), 0);
-        EXPECT_FALSE(A::w_DimFl(d));
         EXPECT_TRUE(d.ZumenFile.empty());
         EXPECT_TRUE(d.LGrpName[0].empty());
+        const TEntAttr next = NextAttr(d);
+        EXPECT_EQ(next.LGrp, 0);
+        EXPECT_EQ(next.Attr, 0);
+        // The force flags are still raised: the start values are written.
+        EXPECT_EQ(LinesWritten(d,
+                               [](TJGdata& e) {
+                                   e.S_LGrp(0);
+                                   e.S_Col(1, 0);
+                                   e.S_Mjs(1, 0, 0, 0, 0, 0);
+                               }),
+                  (Lines{u"lg0", u"lc1", u"cn1"}));
+        EXPECT_EQ(NextReadModes(d), (ReadModes{0, 1}));  // in no run nor dimension mode
     }
 }
 

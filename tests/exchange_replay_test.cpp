@@ -16,6 +16,7 @@
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
 #include "support/BufferLines.h"
+#include "support/ReadLines.h"
 #include "support/TJGdataTestAccess.h"
 
 using A = TJGdataTestAccess;
@@ -31,6 +32,14 @@ constexpr Args kKeep{-1, -1, -1, -1, -1, -1, -1, -1};
 // Every override replaces: layer group 7, layer 8, colour 6, line type 3, width 9, text colour
 // 4, "cc" value 2, solid RGB 65280 (unused while a3 is not 10).
 constexpr Args kReplace{7, 8, 6, 3, 9, 4, 2, 65280};
+
+// Appends an entry to the order list as a tool may, which need not point at a record in use.
+void AppendEntry(TJGdata& d, const TEntNo& e) {
+    const auto n = static_cast<std::size_t>(d.EntN);
+    if (d.EntNo.size() <= n) d.EntNo.resize(n + 1000);
+    d.EntNo[n] = e;
+    ++d.EntN;
+}
 
 // Replays into an empty buffer from a reset send state.
 Lines Replay(TJGdata& d, bool grouped, const Args& a) {
@@ -128,7 +137,7 @@ const std::vector<KindCase> kKindCases = {
       u"msg", u"0 0 3 4", u"cs 0 -5 1 0 \"", u"5", u"lg0", u"ly0"}},
     {"Block",  // read: the store has no adder for block inserts; the replay writes none
      8,
-     [](TJGdata& d) { A::ReadTempLine(d, u"BL 1 2 door"); },
+     [](TJGdata& d) { ReadLines(d, {u"BL 1 2 door"}); },
      {u"lg0", u"ly0"},
      {u"lg0", u"ly0"}},
     {"Solid2",
@@ -346,10 +355,10 @@ TEST(ReplayState, SkippedEntries) {
     for (const bool grouped : {false, true}) {
         SCOPED_TRACE(grouped);
         TJGdata d;
-        A::ReadTempLines(d, {u"lg1", u"ly1", u"BL 1 2 door", u"ci 0 0 5"});
+        ReadLines(d, {u"lg1", u"ly1", u"BL 1 2 door", u"ci 0 0 5"});
         for (const TEntNo e : {TEntNo{0, 0}, TEntNo{16, 0}, TEntNo{-1, 0}, TEntNo{2, 1},
                                TEntNo{2, -1}, TEntNo{1, 0}}) {
-            A::AddEntNo(d, e.yn, e.no);
+            AppendEntry(d, e);
         }
         const Lines expected = {u"lg1", u"ly1", u"lc1", u"lt1", u"ci 0 0 5"};
         EXPECT_EQ(Replay(d, grouped, kKeep), expected);
@@ -602,7 +611,7 @@ void AddRandomDrawing(TJGdata& d, std::mt19937& rng) {
         } else if (kind == 8) {
             d.A_Solid2(i, 0, i, 1);
         } else {
-            A::AddEntNo(d, 8, 0);
+            AppendEntry(d, {8, 0});
         }
     }
 }
@@ -809,11 +818,11 @@ TEST(ReplaySubset, SkipsAcceptedEntriesOutOfRange) {
     for (const TEntNo bad : entries) {
         SCOPED_TRACE(std::to_string(bad.yn) + " " + std::to_string(bad.no));
         TJGdata d;
-        A::ReadTempLines(d, {u"lg1", u"ly1", u"BL 1 2 door", u"ci 0 0 5", u"ci 0 0 6"});
+        ReadLines(d, {u"lg1", u"ly1", u"BL 1 2 door", u"ci 0 0 5", u"ci 0 0 6"});
         d.EntCircN = 1;  // the second circle is no longer in use
         d.EntN = 0;
-        A::AddEntNo(d, 2, 0);
-        A::AddEntNo(d, bad.yn, bad.no);
+        AppendEntry(d, {2, 0});
+        AppendEntry(d, bad);
         std::vector<TEntNo> asked;
         const Lines all = ReplayIf(d, every, kKeep, asked);
         ExpectAskedAboutEveryEntryInOrder(d, asked);
@@ -850,7 +859,7 @@ TEST(ReplaySubset, KeepMayChangeTheDrawing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
-        A::ReadTempLines(d, {u"lg1", u"ly1", u"ci 0 0 5", u"ci 0 0 6"});
+        ReadLines(d, {u"lg1", u"ly1", u"ci 0 0 5", u"ci 0 0 6"});
         std::vector<TEntNo> asked;
         const Pick changeFirst = [&](int pos, const TEntNo&) {
             if (pos == 0) c.change(d);
@@ -1077,8 +1086,7 @@ TEST(ReplayReport, CountsByKindAndReason) {
     for (const auto& c : kReportCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
-        for (const auto line : c.drawing)
-            A::ReadTempLines(d, {line});
+        ReadLines(d, c.drawing);
         Replay(d, c.method);
         const TReplayReport& r = d.LastReplayReport();
         EXPECT_EQ(r.Written[c.kind], c.written);
@@ -1129,9 +1137,9 @@ TEST(ReplayReport, OutOfRangeEntriesAndRefusedOnes) {
     TJGdata d;
     d.A_Circle(0, 0, 1);
     d.A_Circle(0, 0, 2);
-    A::AddEntNo(d, 2, 5);
-    A::AddEntNo(d, 16, 0);
-    A::AddEntNo(d, 0, 0);
+    AppendEntry(d, {2, 5});
+    AppendEntry(d, {16, 0});
+    AppendEntry(d, {0, 0});
     d.S_Init();
     d.S_EntAllIf([](const TEntNo& e) { return e.no != 1; }, -1, -1, -1, -1, -1, -1, -1, -1);
     const TReplayReport& r = d.LastReplayReport();
@@ -1144,7 +1152,7 @@ TEST(ReplayReport, OutOfRangeEntriesAndRefusedOnes) {
 // Each replay starts a report of its own; DataInit clears it.
 TEST(ReplayReport, EachReplayReportsItselfAlone) {
     TJGdata d;
-    A::ReadTempLines(d, {u"BL 1 2 door", u"ci 0 0 5"});
+    ReadLines(d, {u"BL 1 2 door", u"ci 0 0 5"});
     Replay(d, Method::Plain);
     EXPECT_EQ(d.LastReplayReport().Count(R::BlockInsert), 1);
     d.S_EntAllIf([](const TEntNo& e) { return e.yn != 8; }, -1, -1, -1, -1, -1, -1, -1, -1);

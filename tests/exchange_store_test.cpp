@@ -4,15 +4,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumo/Exchange.h"
 #include "lumo/MyFunc.h"
 #include "support/KindCounts.h"
-#include "support/TJGdataTestAccess.h"
+#include "support/ReadLines.h"
+#include "support/SendState.h"
 #include "support/TempDir.h"
 
-using A = TJGdataTestAccess;
+using Lines = std::vector<std::u16string>;
 
 namespace {
 
@@ -121,7 +123,7 @@ TEST(StoreAdders, MarkSubstitutions) {
     const Case cases[] = {{0, 12, 1.0, -3},       {1e-10, -8, 1.0, -3}, {-1e-10, -7, 1.0, -7},
                           {2e-10, 11, 2e-10, 11}, {-2, 0, -2, 0},       {3, 99, 3, -3}};
     TJGdata d;
-    A::w_PtCol(d) = 7;
+    d.A_PCol(7, 0);
     for (const auto& c : cases)
         d.A_Mark(1, 2, c.bai, 30, c.cod);
     for (int i = 0; i < 6; ++i) {
@@ -206,9 +208,7 @@ TEST(StoreAdders, TextStyleAndFont) {
 // free style for size and colour.
 TEST(StoreAdders, TextStyleOutsideTableUsesFreeStyle) {
     TJGdata d;
-    A::w_Mjs(d) = 15;
-    A::w_MjsW(d) = 6;
-    A::w_MjsC(d) = 9;
+    ReadLines(d, {u"cn0 6 2 0 9", u"cn15"});
     d.A_Text(0, 0, 0, 1, 0, u"a");
     EXPECT_EQ(d.EntText[0].cn, 15);
     EXPECT_EQ(d.EntText[0].mw, 6);
@@ -240,6 +240,7 @@ TEST(StoreAdders, DimensionTextFromLength) {
 // The three attribute records of a dimension hold the same state, except the text colour.
 TEST(StoreAdders, DimensionParts) {
     TJGdata d;
+    ReadLines(d, {u"hhp4"});  // the index point only the reader sets
     d.Mojisyu[2] = {4, 5, 1, 6};
     d.A_LGrp(3);
     d.A_Lay(4);
@@ -250,7 +251,6 @@ TEST(StoreAdders, DimensionParts) {
     d.A_Mjs(2, 0, 0, 0, 0, 0);
     d.A_Mbs(3);
     d.A_Font(u"F");
-    A::w_IPNo(d) = 4;
     d.A_Dim(1, 2, 3, 4, 5, 6, 7, 8, u"x");
     const TEntDim& e = d.EntDim[0];
     const TEntAttr expected{4, 3, 4, 5, 2, 7, 1};
@@ -317,13 +317,13 @@ TEST(StoreAdders, SolidsTakeSolidColourAndReducedCorners) {
 // following entity until A_Attr is called again.
 TEST(StoreAdders, CaptureAttributeStateAndKeepMarks) {
     TJGdata d;
+    ReadLines(d, {u"hhp9"});  // the index point only the reader sets
     d.A_LGrp(3);
     d.A_Lay(12);
     d.A_Col(5, 0);
     d.A_Ltp(6, 0);
     d.A_Wid(7);
     d.A_Attr(3);
-    A::w_IPNo(d) = 9;
     d.A_Line(0, 0, 1, 1);
     d.A_Circle(0, 0, 1);
     d.A_Attr(0);
@@ -338,7 +338,7 @@ TEST(StoreAdders, CaptureAttributeStateAndKeepMarks) {
         EXPECT_EQ(att->Attr, 3);
     }
     EXPECT_EQ(d.EntArc[0].att.Attr, 0);
-    EXPECT_EQ(A::w_IPNo(d), 9);  // the store leaves the index point to its owner
+    EXPECT_EQ(d.EntArc[0].att.IPNo, 9);  // the store leaves the index point to its owner
 }
 
 TEST(StoreGrowth, ThousandAndOneLines) {
@@ -470,14 +470,16 @@ TEST(StoreSetters, FontFallsBackToCurrent) {
         TJGdata d;
         d.CurFont = u"ＭＳ 明朝";
         d.A_Font(fnt);
-        EXPECT_EQ(A::w_Font(d), u"ＭＳ 明朝");
+        EXPECT_EQ(NextText(d).fo, u"ＭＳ 明朝");
     }
     TJGdata d;
     d.A_Font(u"<Arial>");
-    EXPECT_EQ(A::w_Font(d), u"<Arial>");
+    EXPECT_EQ(NextText(d).fo, u"<Arial>");
 }
 
-TEST(StoreSetters, TextStyle) {
+// The style a text added next takes, and the sizes and colour the setter kept: a text takes them
+// in the free style, which a "cn0" line without values selects with the values in effect.
+TEST(StoreSetters, TextStyleAndTheFreeValuesItKeeps) {
     struct Case {
         const char* name;
         int curMjs;
@@ -505,28 +507,43 @@ TEST(StoreSetters, TextStyle) {
         d.CurMjsD = 9;
         d.CurMjsC = 12;
         d.A_Mjs(c.mjs, 1.5, 2.5, 3.5, c.col, c.mode);
-        EXPECT_EQ(A::w_Mjs(d), c.storedMjs);
-        EXPECT_EQ(A::w_MjsW(d), c.mw);
-        EXPECT_EQ(A::w_MjsH(d), c.mh);
-        EXPECT_EQ(A::w_MjsD(d), c.md);
-        EXPECT_EQ(A::w_MjsC(d), c.storedCol);
-        EXPECT_EQ(d.aCol, A::ColRGB(d, c.storedCol));
+        TJGdata colour;  // the RGB value of the stored colour number
+        colour.A_Col(c.storedCol, 0);
+        EXPECT_EQ(d.aCol, colour.aCol);
+        EXPECT_EQ(NextText(d).cn, c.storedMjs);
+        ReadLines(d, {u"cn0"});
+        const TEntText free = NextText(d);
+        EXPECT_EQ(free.mw, c.mw);
+        EXPECT_EQ(free.mh, c.mh);
+        EXPECT_EQ(free.md, c.md);
+        EXPECT_EQ(free.att.Col, c.storedCol);
     }
 }
 
-// The setters are the send state's values too, but they never raise or lower a force flag.
+// The setters are the send state's values too, but they never raise or lower a force flag: after
+// them, a command at the value they set is written exactly when its flag was raised before.
 TEST(StoreSetters, LeaveForceFlagsAlone) {
-    for (const bool raised : {true, false}) {
-        SCOPED_TRACE(raised);
-        TJGdata d;
-        bool* flags[] = {&A::w_FlgLGrp(d), &A::w_FlgLay(d), &A::w_FlgCol(d), &A::w_FlgLtp(d),
-                         &A::w_FlgWid(d),  &A::w_FlgMjs(d), &A::w_FlgMbs(d), &A::w_FlgFont(d),
-                         &A::w_FlgPCol(d), &A::w_FlgSCol(d)};
-        for (bool* flag : flags)
-            *flag = raised;
+    struct Probe {
+        const char* name;
+        void (*send)(TJGdata&);  // the command at the value SetEverything sets
+        std::u16string line;
+    };
+    const Probe probes[] = {
+        {"LGrp", [](TJGdata& d) { d.S_LGrp(1); }, u"lg1"},
+        {"Lay", [](TJGdata& d) { d.S_Lay(2); }, u"ly2"},
+        {"Col", [](TJGdata& d) { d.S_Col(10, 0); }, u"lc10"},
+        {"Ltp", [](TJGdata& d) { d.S_Ltp(4, 1); }, u"lt4"},
+        {"Wid", [](TJGdata& d) { d.S_Wid(5); }, u"lw5"},
+        {"Mjs", [](TJGdata& d) { d.S_Mjs(0, 1, 1, 1, 6, 1); }, u"cn0 1 1 1 6"},
+        {"Mbs", [](TJGdata& d) { d.S_Mbs(7); }, u"cc7"},
+        {"Font", [](TJGdata& d) { d.S_Font(u"F"); }, u"cn\"$F"},
+        {"PCol", [](TJGdata& d) { d.S_PCol(8, 1); }, u"pn8"},
+        {"SCol", [](TJGdata& d) { d.S_SCol(MyRGB(1, 2, 3)); }, u"lc10 197121"},
+    };
+    const auto setEverything = [](TJGdata& d) {
         d.A_LGrp(1);
         d.A_Lay(2);
-        d.A_Col(3, 1);
+        d.A_Col(10, 0);
         d.A_Ltp(4, 1);
         d.A_Wid(5);
         d.A_Mjs(0, 1, 1, 1, 6, 1);
@@ -537,9 +554,32 @@ TEST(StoreSetters, LeaveForceFlagsAlone) {
         d.A_SColRGB(1, 2, 3);
         d.A_Attr(1);
         d.A_Line(0, 0, 1, 1);
-        for (bool* flag : flags)
-            EXPECT_EQ(*flag, raised);
-        EXPECT_EQ(d.t_MemN, 0);
+    };
+    for (const bool raised : {true, false}) {
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(std::string(p.name) + (raised ? " raised" : " lowered"));
+            TJGdata d;
+            d.WidF = true;
+            if (raised && std::string_view(p.name) == "SCol") {
+                // The solid colour's flag shows only with the pen colour 10 settled: read so.
+                ReadLines(d, {u"lc10"});
+            }
+            if (!raised) {  // every flag lowered by a command
+                d.S_LGrp(0);
+                d.S_Lay(0);
+                d.S_Ltp(1, 0);
+                d.S_Wid(0);
+                d.S_Mjs(1, 0, 0, 0, 0, 0);
+                d.S_Mbs(0);
+                d.S_Font(u"");
+                d.S_PCol(1, 0);
+                d.S_SCol(0);  // the pen colour's flag too
+                d.StopExchange();
+            }
+            setEverything(d);
+            EXPECT_EQ(d.t_MemN, 0);
+            EXPECT_EQ(LinesWritten(d, p.send), raised ? Lines{p.line} : Lines{});
+        }
     }
 }
 
@@ -553,10 +593,10 @@ TEST(StoreOrderList, SharedWithReader) {
     d.A_Circle(1, 1, 1);
     d.A_Attr(2);
     d.A_Line(0, 0, 2, 2);
-    A::ReadTempLine(d, u"ci 2 2 2");
-    A::ReadTempLine(d, u"3 3 4 4");
+    ReadLines(d, {u"ci 2 2 2"});
+    ReadLines(d, {u"3 3 4 4"});
     d.A_Text(0, 0, 0, 1, 0, u"t");
-    A::ReadTempLine(d, u"ch 0 0 1 0 t");
+    ReadLines(d, {u"ch 0 0 1 0 t"});
     const TEntNo expected[] = {{2, 0}, {1, 0}, {2, 1}, {1, 1}, {2, 2}, {1, 2}, {4, 0}, {4, 1}};
     ASSERT_EQ(d.EntN, 8);
     for (int i = 0; i < 8; ++i) {

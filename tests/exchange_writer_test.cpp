@@ -17,11 +17,11 @@
 #include "support/BufferLines.h"
 #include "support/PinnedCodePage.h"
 #include "support/RandomText.h"
-#include "support/TJGdataTestAccess.h"
+#include "support/ReadLines.h"
+#include "support/SendState.h"
 #include "support/TempDir.h"
 #include "support/TestEncodings.h"
 
-using A = TJGdataTestAccess;
 using Lines = std::vector<std::u16string>;
 
 namespace {
@@ -46,60 +46,69 @@ struct LayerState {
 
 struct SelectionCase {
     const char* name;
-    LayerState before;
+    Lines read;                               // read first: the layer selection the host declared
     std::vector<std::pair<char, int>> calls;  // 'g': S_LGrp, 'l': S_Lay
     Lines lines;
     LayerState after;
 };
 
-constexpr LayerState kAfterInit{true, true, 0, 0};
+const Lines kFresh = {};
+const Lines kSettled = {u"lg3", u"ly7"};
 
 const SelectionCase kSelectionCases[] = {
-    {"ForcedGroupZeroOnce", kAfterInit, {{'g', 0}, {'g', 0}}, {u"lg0"}, {false, true, 0, 0}},
-    {"ForcedLayerZeroOnce", kAfterInit, {{'l', 0}, {'l', 0}}, {u"ly0"}, {true, false, 0, 0}},
+    {"ForcedGroupZeroOnce", kFresh, {{'g', 0}, {'g', 0}}, {u"lg0"}, {false, true, 0, 0}},
+    {"ForcedLayerZeroOnce", kFresh, {{'l', 0}, {'l', 0}}, {u"ly0"}, {true, false, 0, 0}},
     {"GroupChangeForcesSameLayer",
-     kAfterInit,
+     kFresh,
      {{'l', 3}, {'g', 5}, {'l', 3}},
      {u"ly3", u"lg5", u"ly3"},
      {false, false, 5, 3}},
     {"RepeatedGroupThenLastLayer",
-     kAfterInit,
+     kFresh,
      {{'g', 5}, {'g', 5}, {'l', 0}},
      {u"lg5", u"ly0"},
      {false, false, 5, 0}},
     {"SettledGroupWritesNothingAndKeepsLayerFlag",
-     {false, false, 3, 7},
+     kSettled,
      {{'g', 3}, {'l', 7}},
      {},
      {false, false, 3, 7}},
-    {"NewLayerKeepsGroup", {false, false, 3, 7}, {{'l', 8}}, {u"ly8"}, {false, false, 3, 8}},
+    {"NewLayerKeepsGroup", kSettled, {{'l', 8}}, {u"ly8"}, {false, false, 3, 8}},
     {"HexDigitsUpperCase",
-     kAfterInit,
+     kFresh,
      {{'g', 10}, {'l', 15}, {'g', 16}, {'l', 255}},
      {u"lgA", u"lyF", u"lg10", u"lyFF"},
      {false, false, 16, 255}},
     {"NegativeAsTwosComplement",
-     kAfterInit,
+     kFresh,
      {{'g', -1}, {'l', -16}},
      {u"lgFFFFFFFF", u"lyFFFFFFF0"},
      {false, false, -1, -16}},
 };
 
+// The layer selection in effect as the calls show it: the group and layer an entity added now
+// takes, and whether selecting them again writes a line (a raised force flag). The layer is asked
+// first, as selecting a group forces the layer.
+LayerState SelectionInEffect(TJGdata& d) {
+    const TEntAttr next = NextAttr(d);
+    const bool flgLay = !LinesWritten(d, [&](TJGdata& e) { e.S_Lay(next.Lay); }).empty();
+    const bool flgLGrp = !LinesWritten(d, [&](TJGdata& e) { e.S_LGrp(next.LGrp); }).empty();
+    return {flgLGrp, flgLay, next.LGrp, next.Lay};
+}
+
 TEST(LayerSelection, WrittenWhenForcedOrChangedAndAGroupForcesTheLayer) {
     for (const auto& c : kSelectionCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
-        A::w_FlgLGrp(d) = c.before.flgLGrp;
-        A::w_FlgLay(d) = c.before.flgLay;
-        A::w_LGrp(d) = c.before.lgrp;
-        A::w_Lay(d) = c.before.lay;
+        if (!c.read.empty()) ReadLines(d, c.read);
         for (auto [kind, value] : c.calls)
             kind == 'g' ? d.S_LGrp(value) : d.S_Lay(value);
         EXPECT_EQ(BufferLines(d), c.lines);
-        EXPECT_EQ(A::w_FlgLGrp(d), c.after.flgLGrp);
-        EXPECT_EQ(A::w_FlgLay(d), c.after.flgLay);
-        EXPECT_EQ(A::w_LGrp(d), c.after.lgrp);
-        EXPECT_EQ(A::w_Lay(d), c.after.lay);
+        const LayerState after = SelectionInEffect(d);
+        EXPECT_EQ(after.flgLGrp, c.after.flgLGrp);
+        EXPECT_EQ(after.flgLay, c.after.flgLay);
+        EXPECT_EQ(after.lgrp, c.after.lgrp);
+        EXPECT_EQ(after.lay, c.after.lay);
     }
 }
 
@@ -126,7 +135,7 @@ TEST(SendStateReset, InitForcesEveryCommandAndResetsValuesOnly) {
     SendOneOfEachSetting(d);
     d.S_SCol(255);
     d.A_Attr(3);
-    A::ReadTempLines(d, {u"pl", u"hhp2"});
+    ReadLines(d, {u"pl", u"hhp2"});
     d.S_PLineSet(0, 0, 1, 1);
 
     d.S_Init();
@@ -134,7 +143,7 @@ TEST(SendStateReset, InitForcesEveryCommandAndResetsValuesOnly) {
     d.A_Text(0, 0, 0, 1, 0, u"t");
     d.A_Ten(2, 2);
     d.A_Solid2(0, 0, 1, 1);
-    A::ReadTempLines(d, {u"0 0 2 2"});
+    ReadLines(d, {u"0 0 2 2"});
     SendOneOfEachSetting(d);
 
     const Lines batch = {u"lg4",         u"ly5", u"lc6",        u"lt7", u"lw8",
@@ -162,9 +171,9 @@ TEST(SendStateReset, InitForcesEveryCommandAndResetsValuesOnly) {
 
     // Dimension mode, too, outlasts S_Init.
     TJGdata dim;
-    A::ReadTempLines(dim, {u"msg"});
+    ReadLines(dim, {u"msg"});
     dim.S_Init();
-    A::ReadTempLines(dim, {u"0 0 1 1", u"cs 0 0 1 0 a"});
+    ReadLines(dim, {u"0 0 1 1", u"cs 0 0 1 0 a"});
     EXPECT_EQ(dim.EntDimN, 1);
     EXPECT_EQ(dim.EntLineN, 0);
 }

@@ -1,7 +1,11 @@
-// Lets the tests read and set the private state of TJGdata and call its private operations.
+// What the tests' oracles need of TJGdata beyond its public calls, and nothing else: the tests
+// themselves hold what the library writes and answers. The reader oracle (ReaderOracle.h) hands
+// lines of text to the reader as a file's decoded text is split (ReadTempLine) and compares the
+// whole send state of two readings, which the public calls show only in part and only by changing
+// it (a probe writes a command or adds an entity); the grouping oracle of the replay tests replays
+// entry by entry with the replay's own per-entry writers, which no public call writes alone.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
 
 #include "lumo/Exchange.h"
@@ -42,19 +46,8 @@ struct TJGdataTestAccess {
     LUMO_ACCESS(w_SlCol)
 #undef LUMO_ACCESS
 
-    static void AddEntNo(TJGdata& d, int kind, int index) {
-        d.AddEntNo(kind, index);
-    }
-    static int ColRGB(TJGdata& d, int col) {
-        return d.ColRGB(col);
-    }
     static void ReadTempLine(TJGdata& d, std::u16string_view line) {
         d.ReadTempLine(line);
-    }
-    // Interprets the lines in order, as OpenTempFile does with the lines of a file.
-    static void ReadTempLines(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
-        for (const std::u16string_view line : lines)
-            d.ReadTempLine(line);
     }
     // The replay's writer of one order entry by kind, and its line writer for polyline runs.
     static void S_EntEntry(TJGdata& d, const TEntNo& e, int a1, int a2, int a3, int a4, int a5,
