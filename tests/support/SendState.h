@@ -45,17 +45,18 @@ std::vector<std::u16string> LinesWritten(TJGdata& d, Call call) {
 
 // The reader's modes as the next lines read show them: the run number (CrvNo) a plain line read
 // now takes, 0 outside a run and -1 when dimension mode takes it as the dimension line; and the
-// number of the run a "pl" read after it opens.
+// same for a plain line read after a "pl", which opens the next run.
 struct ReadModes {
     int lineRun;
     int nextRun;
     bool operator==(const ReadModes&) const = default;
 };
 inline ReadModes NextReadModes(TJGdata& d) {
-    const int before = d.EntLineN;
-    ReadLines(d, {u"0 0 1 1"});
-    const int lineRun =
-        d.EntLineN > before ? d.EntLine[static_cast<std::size_t>(before)].CrvNo : -1;
-    ReadLines(d, {u"pl", u"0 0 1 1"});
-    return {lineRun, d.EntLine[static_cast<std::size_t>(d.EntLineN) - 1].CrvNo};
+    const auto runOfLastLine = [&d](std::initializer_list<std::u16string_view> lines) {
+        const int before = d.EntLineN;
+        ReadLines(d, lines);
+        return d.EntLineN > before ? d.EntLine[static_cast<std::size_t>(before)].CrvNo : -1;
+    };
+    const int lineRun = runOfLastLine({u"0 0 1 1"});
+    return {lineRun, runOfLastLine({u"pl", u"0 0 1 1"})};
 }
