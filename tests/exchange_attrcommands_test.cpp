@@ -401,7 +401,7 @@ const ColourCase kColourCases[] = {
      {10, 9}},
 };
 
-TEST(AttrColour, PenAndSolidInterplay) {
+TEST(AttrColour, SolidColourSelectsPenTenAndAnotherPenColourForcesIt) {
     for (const auto& c : kColourCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
@@ -431,7 +431,7 @@ TEST(AttrColour, SolidForcedAfterReadingPenTen) {
 
 // ---- Attribute marks and area ---------------------------------------------------------------
 
-TEST(AttrMarks, AllThreeForms) {
+TEST(AttrMarks, EveryFormWritesALinePerBitEachTimeAndFiveLeavesOutFour) {
     ExpectLines({
         {"Bits24", nullptr, [](TJGdata& d) { d.S_Attr(24); }, {u"z5"}},
         {"Bits31", nullptr, [](TJGdata& d) { d.S_Attr(31); }, {u"z1", u"z2", u"z3", u"z5"}},

@@ -491,7 +491,7 @@ TEST(ReaderAttributes, FirstPredefinedStyleLeavesTheFreeValues) {
     EXPECT_EQ(NextText(d).mw, 1.0);
 }
 
-TEST(ReaderAttributes, FontNames) {
+TEST(ReaderAttributes, FontInEffectIsTheLastReadAndTheHostsTheFirstNamed) {
     TJGdata d;
     ReadLines(d, {u"cn$"});
     EXPECT_TRUE(d.CurFont.empty());

@@ -244,7 +244,7 @@ TEST(ReplayKinds, OverrideRanges) {
 
 // The solid colour: a kept colour 10 is the solid's own RGB value, any other kept colour a pen
 // colour; a3 = 10 gives the RGB value of a8, any other a3 a pen colour.
-TEST(ReplaySolidColour, FromA3AndA8) {
+TEST(ReplaySolidColour, KeptPenTenIsTheRgbValueAndA3TenTakesA8) {
     struct Case {
         const char* name;
         int ownCol;
@@ -271,7 +271,7 @@ TEST(ReplaySolidColour, FromA3AndA8) {
 
 // With a3 = 10 the solid gets the RGB value and the line the pen colour 10, which the solid's
 // "lc10 " line then already stands for.
-TEST(ReplaySolidColour, LineAndSolidInOneReplay) {
+TEST(ReplaySolidColour, LineAfterASolidNeedsNoPenLineOfItsOwn) {
     TJGdata d;
     SetAttributes(d);
     d.A_Attr(0);
@@ -305,7 +305,7 @@ TEST(ReplayText, A6SwitchesToFreeStyle) {
 }
 
 // The marks come from each record, whatever the overrides, and are written for every entity.
-TEST(ReplayKinds, MarksFromTheRecord) {
+TEST(ReplayKinds, MarksComeFromEachRecordWhateverTheOverrides) {
     TJGdata d;
     SetAttributes(d);
     d.A_Attr(24);
@@ -334,7 +334,7 @@ TEST(ReplayState, ContinuesFromTheSendState) {
     EXPECT_EQ(BufferLines(d), expected);
 }
 
-TEST(ReplayState, NoEntities) {
+TEST(ReplayState, WithoutEntitiesOnlyBzAndTheFinalSelection) {
     for (const bool grouped : {false, true}) {
         SCOPED_TRACE(grouped);
         TJGdata d;
@@ -351,7 +351,7 @@ TEST(ReplayState, NoEntities) {
 // Block inserts, kind 0, codes outside 1 to 15 and entries that point outside their array are
 // skipped; the order list and the arrays are left as they were. The file made layer group 1,
 // layer 1 the host's current ones, so the final selection adds nothing.
-TEST(ReplayState, SkippedEntries) {
+TEST(ReplayState, BlockInsertsAndEntriesOutsideTheArraysAreSkipped) {
     for (const bool grouped : {false, true}) {
         SCOPED_TRACE(grouped);
         TJGdata d;
@@ -399,7 +399,7 @@ Lines WithHeadAndTail(const Lines& body) {
 
 }  // namespace
 
-TEST(ReplayRuns, Grouping) {
+TEST(ReplayRuns, GroupedRunsFollowTheOtherEntitiesInRunOrder) {
     struct Case {
         const char* name;
         std::vector<int> runs;
@@ -445,7 +445,7 @@ TEST(ReplayRuns, AttributeLinesAroundTheStart) {
 
 // Escape is asked at every hundredth order position of the main pass, and once for every run
 // number from 1 to the highest in the grouping pass.
-TEST(ReplayEscape, PollPositions) {
+TEST(ReplayEscape, AskedAtEveryHundredthEntryAndOncePerRun) {
     struct Case {
         const char* name;
         int circles;
@@ -883,7 +883,7 @@ TEST(ReplaySubset, EmptyKeepIsTheWholeReplay) {
 
 // The attributes of the record an entry names, for every kind: the right record of the right
 // array, nothing past the records in use, nothing for a code no kind has.
-TEST(EntAttr, EveryKindAndOutOfRange) {
+TEST(EntAttr, NamesTheRecordOfEveryKindAndNothingOutOfRange) {
     for (const auto& c : kKindCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
@@ -1166,7 +1166,7 @@ TEST(ReplayReport, EachReplayReportsItselfAlone) {
 }
 
 // Every reason has a text of its own; a value outside the enumeration has none.
-TEST(ReplayReport, ReasonTexts) {
+TEST(ReplayReport, EveryReasonHasATextOfItsOwn) {
     std::set<std::string> texts;
     for (int k = 0; k < kReplayReasonCount; ++k) {
         const std::string text = ReplayReasonText(static_cast<R>(k));

@@ -80,7 +80,7 @@ const std::vector<AcceptCase> kAcceptCases = {
 // Each accepted entity appends one order entry pointing at the new last element of its array;
 // a rejected one changes no count, no array and no order entry. One entity is stored before, so
 // that the new entry's index must follow it.
-TEST(StoreAdders, AcceptanceAndOrderEntry) {
+TEST(StoreAdders, AcceptedEntityAppendsOneOrderEntryRejectedOneNothing) {
     for (const auto& c : kAcceptCases) {
         SCOPED_TRACE(c.name);
         TJGdata d;
@@ -102,7 +102,7 @@ TEST(StoreAdders, AcceptanceAndOrderEntry) {
     }
 }
 
-TEST(StoreAdders, LineFieldsAndNoRun) {
+TEST(StoreAdders, LineKeepsItsEndsAndIsInNoRun) {
     TJGdata d;
     d.A_Line(1, 2, 3, 4);
     const TEntLine& l = d.EntLine[0];
@@ -113,7 +113,7 @@ TEST(StoreAdders, LineFieldsAndNoRun) {
     EXPECT_EQ(l.y2, 4);
 }
 
-TEST(StoreAdders, MarkSubstitutions) {
+TEST(StoreAdders, MarkScaleNearZeroIsOneAndCodeOutOfRangeIsMinusThree) {
     struct Case {
         double bai;
         int cod;
@@ -176,7 +176,7 @@ TEST(StoreAdders, TextKeepsBlanksAndClampsKind) {
 
 // A predefined style gives size and colour from its entry; the free style (and any number that
 // is not 1 to 10) from the free-style fields. Either way the text colour replaces the pen colour.
-TEST(StoreAdders, TextStyleAndFont) {
+TEST(StoreAdders, TextTakesStyleSizeColourAndFontInForce) {
     struct Case {
         int mjs;
         double mw, mh, md;
@@ -238,7 +238,7 @@ TEST(StoreAdders, DimensionTextFromLength) {
 }
 
 // The three attribute records of a dimension hold the same state, except the text colour.
-TEST(StoreAdders, DimensionParts) {
+TEST(StoreAdders, DimensionPartsShareTheStateExceptTheTextColour) {
     TJGdata d;
     ReadLines(d, {u"hhp4"});  // the index point only the reader sets
     d.Mojisyu[2] = {4, 5, 1, 6};
@@ -341,7 +341,7 @@ TEST(StoreAdders, CaptureAttributeStateAndKeepMarks) {
     EXPECT_EQ(d.EntArc[0].att.IPNo, 9);  // the store leaves the index point to its owner
 }
 
-TEST(StoreGrowth, ThousandAndOneLines) {
+TEST(StoreGrowth, ThousandAndFirstLineDoublesTheArrays) {
     TJGdata d;
     for (int i = 0; i < 1000; ++i)
         d.A_Line(0, 0, 1, i);
@@ -585,7 +585,7 @@ TEST(StoreSetters, LeaveForceFlagsAlone) {
 
 // Entities read from the exchange file and entities added through the store form one order
 // list: each entry's index counts the elements of its kind, whoever added them.
-TEST(StoreOrderList, SharedWithReader) {
+TEST(StoreOrderList, ReaderAndStoreAppendToOneOrderList) {
     TempDir dir;
     const std::u16string file = dir.write("JWC_TEMP.TXT", "lg2\r\nly5\r\nci 0 0 5\r\n0 0 1 1\r\n");
     TJGdata d;
