@@ -4,7 +4,10 @@
 // test asks it after everything else it checks.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReadLines.h"
@@ -52,11 +55,11 @@ struct ReadModes {
     bool operator==(const ReadModes&) const = default;
 };
 inline ReadModes NextReadModes(TJGdata& d) {
-    const auto runOfLastLine = [&d](std::initializer_list<std::u16string_view> lines) {
+    const auto runOfLineRead = [&d](std::initializer_list<std::u16string_view> lines) {
         const int before = d.EntLineN;
         ReadLines(d, lines);
         return d.EntLineN > before ? d.EntLine[static_cast<std::size_t>(before)].CrvNo : -1;
     };
-    const int lineRun = runOfLastLine({u"0 0 1 1"});
-    return {lineRun, runOfLastLine({u"pl", u"0 0 1 1"})};
+    const int lineRun = runOfLineRead({u"0 0 1 1"});
+    return {lineRun, runOfLineRead({u"pl", u"0 0 1 1"})};
 }
