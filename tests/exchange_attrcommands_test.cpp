@@ -341,7 +341,7 @@ struct ColourCase {
 };
 
 const ColourCase kColourCases[] = {
-    {"PenColourLowersSolidFlag", [](TJGdata& d) { d.S_Col(5, 0); }, {u"lc5"}, {5, 0}},
+    {"PenColourAlone", [](TJGdata& d) { d.S_Col(5, 0); }, {u"lc5"}, {5, 0}},
     {"SolidAfterPenAlwaysWritten",
      [](TJGdata& d) {
          d.S_Col(5, 0);
