@@ -2,6 +2,7 @@
 
 #include "exchange/TokenScan.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace lumo::detail {
@@ -58,6 +59,12 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
         p = token::SkipPlain(p, end, line.data());
         if (p < end && !IsSeparator(*p)) {
             byteSlots_ = slot;
+            const std::string_view before(begin, static_cast<std::size_t>(p - begin));
+            if (*p == '"') {
+                QuotedToken(before, {p + 1, static_cast<std::size_t>(end - p - 1)}, slot);
+                count_ = static_cast<int>(slot) + 1;
+                return;
+            }
             const std::string_view rest(begin, static_cast<std::size_t>(end - begin));
             if (rest_.size() < rest.size()) rest_.resize(rest.size());
             const char16_t* const restEnd = decoder.DecodeTo(rest, rest_.data());
@@ -90,6 +97,19 @@ std::u16string_view TokenTable::Decoded(std::size_t k) const {
     decodedUsed_ += units;
     isDecoded_[k] = true;
     return texts_[k];
+}
+
+// A token of plain bytes that a quotation mark interrupts, as text lines end: splitting ends
+// there, so the token is its bytes before the mark and every character after it but control
+// characters, the mark dropped, as SplitCarefully would make it. Both parts decode straight into
+// the token's buffer, which is then the token: one decoding and no further copy.
+void TokenTable::QuotedToken(std::string_view before, std::string_view after, std::size_t slot) {
+    if (chars_.size() < before.size() + after.size()) chars_.resize(before.size() + after.size());
+    char16_t* const out = chars_.data();
+    char16_t* const text = decoder_->DecodeTo(before, out);
+    char16_t* const last =
+        std::remove_if(text, decoder_->DecodeTo(after, text), [](char16_t c) { return c < 0x20; });
+    texts_[slot] = {out, static_cast<std::size_t>(last - out)};
 }
 
 std::size_t TokenTable::SplitCarefully(const char16_t* p, const char16_t* end, std::size_t slot) {

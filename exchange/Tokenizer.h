@@ -18,8 +18,9 @@ namespace lumo::detail {
 // are bytes of their own there, so the bytes split as the decoded text would. Most tokens are
 // then views into the line itself; numbers are read from their bytes, and a token is decoded
 // only when it is asked for as text. From the first quotation mark, "=" or control character on,
-// the rest of the line is decoded and copied into one buffer that keeps its capacity from line
-// to line, dropping what the rules drop. So a line costs no allocation, and every line still
+// the rest of the line is decoded into one buffer that keeps its capacity from line to line and
+// split there, dropping what the rules drop; after a quotation mark, as in a text line, it
+// decodes straight into the last token. So a line costs no allocation, and every line still
 // sees a fresh table: slots the line did not reach read as empty.
 class TokenTable {
   public:
@@ -70,6 +71,9 @@ class TokenTable {
 
     // Token k of the bytes, decoded the first time it is asked for.
     std::u16string_view Decoded(std::size_t k) const;
+
+    // Makes slot the token of before, a quotation mark and after, the rest of a line in bytes.
+    void QuotedToken(std::string_view before, std::string_view after, std::size_t slot);
 
     // Splits the rest of a line character by character, from p, a token's start in the current
     // slot; returns the last slot reached.
