@@ -83,7 +83,6 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
 // A token of ASCII bytes, as keywords and numbers are, is its bytes widened: its decoder would
 // give the same. Any other token goes through the decoder.
 std::u16string_view TokenTable::Decoded(std::size_t k) const {
-    if (isDecoded_[k]) return texts_[k];
     const std::string_view bytes = bytes_[k];
     char16_t* const out = decoded_.data() + decodedUsed_;
     std::size_t units = 0;

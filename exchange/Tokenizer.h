@@ -41,9 +41,10 @@ class TokenTable {
     // Token k as text; empty for a slot the line did not reach. Valid until the next Split and
     // while the line lives.
     std::u16string_view operator[](int k) const {
-        if (k < 0 || k >= count_) return {};
+        if (k < 0 || k >= count_ || k >= kSlots) return {};
         const auto slot = static_cast<std::size_t>(k);
-        return slot < byteSlots_ ? Decoded(slot) : texts_[slot];
+        if (slot >= byteSlots_ || isDecoded_[slot]) return texts_[slot];
+        return Decoded(slot);
     }
 
     // Token k as a number; 0 for text that is not a number and for an empty slot. A token in
@@ -69,7 +70,8 @@ class TokenTable {
         return k >= 0 && k < count_ && static_cast<std::size_t>(k) < byteSlots_;
     }
 
-    // Token k of the bytes, decoded the first time it is asked for.
+    // Token k of the bytes, decoded; operator[] calls it only the first time the token is asked
+    // for (most lines ask for token 0 several times).
     std::u16string_view Decoded(std::size_t k) const;
 
     // Makes slot the token of before, a quotation mark and after, the rest of a line in bytes.
