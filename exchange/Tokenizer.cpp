@@ -41,8 +41,9 @@ void TokenTable::Split(std::u16string_view line) {
 }
 
 // As the text's Split, with the tokens in bytes; from where splitting turns careful, the rest of
-// the line is decoded and split as text. It starts where a token starts, after a separator or
-// at the line's start, so where a character starts.
+// the line is decoded and split as text, or, when a quotation mark turned it, becomes the current
+// token at once (QuotedToken). It starts where a token starts, after a separator or at the
+// line's start, so where a character starts.
 void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decoder) {
     decoder_ = &decoder;
     if (decoded_.size() < line.size()) decoded_.resize(line.size());
