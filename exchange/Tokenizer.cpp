@@ -82,17 +82,19 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
 }
 
 // A token of ASCII bytes, as keywords and numbers are, is its bytes widened: its decoder would
-// give the same. Any other token goes through the decoder.
+// give the same. Any other token goes through the decoder, over what the widening wrote.
 std::u16string_view TokenTable::Decoded(std::size_t k) const {
     const std::string_view bytes = bytes_[k];
     char16_t* const out = decoded_.data() + decodedUsed_;
-    std::size_t units = 0;
-    while (units < bytes.size() && static_cast<unsigned char>(bytes[units]) < 0x80) {
-        out[units] = static_cast<char16_t>(bytes[units]);
-        ++units;
+    // Every bit set in some byte of the token: 0x80 among them when a byte is no ASCII.
+    unsigned char bits = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        bits |= byte;
+        out[i] = byte;
     }
-    if (units < bytes.size())
-        units = static_cast<std::size_t>(decoder_->DecodeTo(bytes, out) - out);
+    std::size_t units = bytes.size();
+    if (bits >= 0x80) units = static_cast<std::size_t>(decoder_->DecodeTo(bytes, out) - out);
     texts_[k] = {out, units};
     decodedUsed_ += units;
     isDecoded_[k] = true;
