@@ -2,6 +2,7 @@
 
 #include "exchange/TokenScan.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace lumo::detail {
@@ -40,8 +41,9 @@ void TokenTable::Split(std::u16string_view line) {
 }
 
 // As the text's Split, with the tokens in bytes; from where splitting turns careful, the rest of
-// the line is decoded and split as text. It starts where a token starts, after a separator or
-// at the line's start, so where a character starts.
+// the line is decoded and split as text, or, when a quotation mark turned it, becomes the current
+// token at once (QuotedToken). It starts where a token starts, after a separator or at the
+// line's start, so where a character starts.
 void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decoder) {
     decoder_ = &decoder;
     if (decoded_.size() < line.size()) decoded_.resize(line.size());
@@ -58,6 +60,12 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
         p = token::SkipPlain(p, end, line.data());
         if (p < end && !IsSeparator(*p)) {
             byteSlots_ = slot;
+            const std::string_view before(begin, static_cast<std::size_t>(p - begin));
+            if (*p == '"') {
+                QuotedToken(before, {p + 1, static_cast<std::size_t>(end - p - 1)}, slot);
+                count_ = static_cast<int>(slot) + 1;
+                return;
+            }
             const std::string_view rest(begin, static_cast<std::size_t>(end - begin));
             if (rest_.size() < rest.size()) rest_.resize(rest.size());
             const char16_t* const restEnd = decoder.DecodeTo(rest, rest_.data());
@@ -74,22 +82,36 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
 }
 
 // A token of ASCII bytes, as keywords and numbers are, is its bytes widened: its decoder would
-// give the same. Any other token goes through the decoder.
+// give the same. Any other token goes through the decoder, over what the widening wrote.
 std::u16string_view TokenTable::Decoded(std::size_t k) const {
-    if (isDecoded_[k]) return texts_[k];
     const std::string_view bytes = bytes_[k];
     char16_t* const out = decoded_.data() + decodedUsed_;
-    std::size_t units = 0;
-    while (units < bytes.size() && static_cast<unsigned char>(bytes[units]) < 0x80) {
-        out[units] = static_cast<char16_t>(bytes[units]);
-        ++units;
+    // Every bit set in some byte of the token: 0x80 among them when a byte is no ASCII.
+    unsigned char bits = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        bits |= byte;
+        out[i] = byte;
     }
-    if (units < bytes.size())
-        units = static_cast<std::size_t>(decoder_->DecodeTo(bytes, out) - out);
+    std::size_t units = bytes.size();
+    if (bits >= 0x80) units = static_cast<std::size_t>(decoder_->DecodeTo(bytes, out) - out);
     texts_[k] = {out, units};
     decodedUsed_ += units;
     isDecoded_[k] = true;
     return texts_[k];
+}
+
+// A token of plain bytes that a quotation mark interrupts, as text lines end: splitting ends
+// there, so the token is its bytes before the mark and every character after it but control
+// characters, the mark dropped, as SplitCarefully would make it. Both parts decode straight into
+// the token's buffer, which is then the token: one decoding and no further copy.
+void TokenTable::QuotedToken(std::string_view before, std::string_view after, std::size_t slot) {
+    if (chars_.size() < before.size() + after.size()) chars_.resize(before.size() + after.size());
+    char16_t* const out = chars_.data();
+    char16_t* const text = decoder_->DecodeTo(before, out);
+    char16_t* const last =
+        std::remove_if(text, decoder_->DecodeTo(after, text), [](char16_t c) { return c < 0x20; });
+    texts_[slot] = {out, static_cast<std::size_t>(last - out)};
 }
 
 std::size_t TokenTable::SplitCarefully(const char16_t* p, const char16_t* end, std::size_t slot) {

@@ -18,8 +18,9 @@ namespace lumo::detail {
 // are bytes of their own there, so the bytes split as the decoded text would. Most tokens are
 // then views into the line itself; numbers are read from their bytes, and a token is decoded
 // only when it is asked for as text. From the first quotation mark, "=" or control character on,
-// the rest of the line is decoded and copied into one buffer that keeps its capacity from line
-// to line, dropping what the rules drop. So a line costs no allocation, and every line still
+// the rest of the line is decoded into one buffer that keeps its capacity from line to line and
+// split there, dropping what the rules drop; after a quotation mark, as in a text line, it
+// decodes straight into the last token. So a line costs no allocation, and every line still
 // sees a fresh table: slots the line did not reach read as empty.
 class TokenTable {
   public:
@@ -40,9 +41,10 @@ class TokenTable {
     // Token k as text; empty for a slot the line did not reach. Valid until the next Split and
     // while the line lives.
     std::u16string_view operator[](int k) const {
-        if (k < 0 || k >= count_) return {};
+        if (k < 0 || k >= count_ || k >= kSlots) return {};
         const auto slot = static_cast<std::size_t>(k);
-        return slot < byteSlots_ ? Decoded(slot) : texts_[slot];
+        if (slot >= byteSlots_ || isDecoded_[slot]) return texts_[slot];
+        return Decoded(slot);
     }
 
     // Token k as a number; 0 for text that is not a number and for an empty slot. A token in
@@ -68,8 +70,12 @@ class TokenTable {
         return k >= 0 && k < count_ && static_cast<std::size_t>(k) < byteSlots_;
     }
 
-    // Token k of the bytes, decoded the first time it is asked for.
+    // Token k of the bytes, decoded; operator[] calls it only the first time the token is asked
+    // for (most lines ask for token 0 several times).
     std::u16string_view Decoded(std::size_t k) const;
+
+    // Makes slot the token of before, a quotation mark and after, the rest of a line in bytes.
+    void QuotedToken(std::string_view before, std::string_view after, std::size_t slot);
 
     // Splits the rest of a line character by character, from p, a token's start in the current
     // slot; returns the last slot reached.

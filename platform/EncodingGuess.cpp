@@ -27,14 +27,44 @@ bool Within(unsigned char b, unsigned char low, unsigned char high) {
     return b >= low && b <= high;
 }
 
+bool IsShiftJisLead(unsigned char b) {
+    return Within(b, 0x81, 0x9F) || Within(b, 0xE0, 0xFC);
+}
+
+bool IsShiftJisTrail(unsigned char b) {
+    return Within(b, 0x40, 0x7E) || Within(b, 0x80, 0xFC);
+}
+
+// The first byte at or after p that does not begin a whole Shift-JIS character; end when there is
+// none. Stops at a byte that fits no character and at a lead byte whose trail is not in the
+// piece; runs of ASCII go as in SkipAscii.
+const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            p = SkipAscii(p, end);
+        } else if (Within(b, 0xA1, 0xDF)) {
+            ++p;
+        } else if (IsShiftJisLead(b) && end - p >= 2 && IsShiftJisTrail(p[1])) {
+            p += 2;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
+// Once the bytes can no longer be UTF-8 (a file in code page 932 after its first character that
+// is not ASCII), whole Shift-JIS characters are passed over at once; what they would change is
+// settled.
 void EncodingGuess::Feed(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
         if (!Pending()) {
-            p = SkipAscii(p, end);
+            p = utf8_ ? SkipAscii(p, end) : SkipShiftJis(p, end);
             if (p == end) break;
         }
         Byte(*p++);
@@ -80,12 +110,12 @@ void EncodingGuess::Utf8Byte(unsigned char b) {
 
 void EncodingGuess::ShiftJisByte(unsigned char b) {
     if (shiftJisTrail_) {
-        shiftJis_ = Within(b, 0x40, 0x7E) || Within(b, 0x80, 0xFC);
+        shiftJis_ = IsShiftJisTrail(b);
         shiftJisTrail_ = false;
         return;
     }
     if (b < 0x80 || Within(b, 0xA1, 0xDF)) return;
-    if (Within(b, 0x81, 0x9F) || Within(b, 0xE0, 0xFC)) {
+    if (IsShiftJisLead(b)) {
         shiftJisTrail_ = true;
     } else {
         shiftJis_ = false;

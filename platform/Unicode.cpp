@@ -36,10 +36,22 @@ LeadInfo InfoOfLead(unsigned char b) {
     return {0, 0, 0};
 }
 
+// Whether b is the continuation byte of a sequence.
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
 // Decodes the non-ASCII sequence at in[0]; writes its code units and returns the bytes used.
-// Counts an invalid sequence in replaced.
+// Counts an invalid sequence in replaced. The three-byte sequences whose lead byte puts no bound
+// of its own on the second (E1 to EC, EE, EF: most of the characters of Japanese text) come first,
+// with one test of both continuation bytes.
 std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*& out,
                            std::size_t& replaced) {
+    if (size >= 3 && in[0] >= 0xE1 && in[0] <= 0xEF && in[0] != 0xED && IsContinuation(in[1]) &&
+        IsContinuation(in[2])) {
+        *out++ = static_cast<char16_t>((in[0] & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+        return 3;
+    }
     const LeadInfo lead = InfoOfLead(in[0]);
     if (lead.length == 0 || size < 2 || in[1] < lead.low || in[1] > lead.high) {
         *out++ = kReplacement;
@@ -48,7 +60,7 @@ std::size_t DecodeSequence(const unsigned char* in, std::size_t size, char16_t*&
     }
     char32_t cp = in[0] & (0xFF >> (lead.length + 1));
     for (int k = 1; k < lead.length; ++k) {
-        if (static_cast<std::size_t>(k) >= size || (in[k] & 0xC0) != 0x80) {
+        if (static_cast<std::size_t>(k) >= size || !IsContinuation(in[k])) {
             *out++ = kReplacement;
             ++replaced;
             return static_cast<std::size_t>(k);
@@ -81,10 +93,13 @@ char16_t* DecodeUtf8To(std::string_view bytes, char16_t* out, std::size_t& repla
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
+        if (in[i] >= 0x80) {
+            i += DecodeSequence(in + i, size - i, out, replaced);
+            continue;
+        }
         const std::size_t ascii = CopyAscii(in + i, size - i, out);
         i += ascii;
         out += ascii;
-        if (i < size) i += DecodeSequence(in + i, size - i, out, replaced);
     }
     return out;
 }

@@ -106,6 +106,13 @@ const LoadCase kLoadCases[] = {
      932,
      u"a\uFFFDb\uFFFDc\uFFFD\uFFFDd\uFFFD\uFFFD\uFFFDe\uFFFD\uFFFD\uFFFD\uFFFDf\uFFFD\U0001F600",
      TextEncoding::Utf8},
+    // Three-byte characters at the ends of each lead byte's range, and two cut short.
+    {"utf8 three-byte characters",
+     Bytes("\xEF\xBB\xBF"
+           "\xE0\xA0\x80\xE1\x80\x80\xEC\xBF\xBF\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+           "\xE1\x80"
+           "a\xEF\xBF"),
+     932, u"\u0800\u1000\uCFFF\uD7FF\uE000\uFFFF\uFFFDa\uFFFD", TextEncoding::Utf8},
 };
 
 TEST_F(PlatformTest, LoadTextFileDecodesByByteOrderMark) {
