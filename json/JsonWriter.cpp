@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "NumberText.h"
 #include "lumo/Platform.h"
 
 namespace lumojson {
@@ -53,12 +54,34 @@ void JsonWriter::Close(char c) {
     afterValue_ = true;
 }
 
+namespace {
+
+// Copies a short string (the document's names) without a call: two overlapping 8-byte or 4-byte
+// moves, else byte by byte; a longer one with memcpy.
+char* CopyShort(char* to, std::string_view s) {
+    const std::size_t n = s.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, s.data(), 8);
+        std::memcpy(to + n - 8, s.data() + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, s.data(), 4);
+        std::memcpy(to + n - 4, s.data() + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = s[i];
+    } else {
+        std::memcpy(to, s.data(), n);
+    }
+    return to + n;
+}
+
+}  // namespace
+
 void JsonWriter::Key(std::string_view name) {
-    BeforeValue();
-    char* p = Reserve(name.size() + 3);
+    char* p = Reserve(name.size() + 4);
+    if (afterValue_) *p++ = ',';
     *p++ = '"';
-    std::memcpy(p, name.data(), name.size());
-    p += name.size();
+    p = CopyShort(p, name);
     *p++ = '"';
     *p++ = ':';
     used_ = static_cast<std::size_t>(p - block_);
@@ -67,6 +90,10 @@ void JsonWriter::Key(std::string_view name) {
 
 void JsonWriter::Int(long long value) {
     BeforeValue();
+    if (value >= 0 && value < 10) {
+        Put(static_cast<char>('0' + value));
+        return;
+    }
     char* p = Reserve(24);
     used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
 }
@@ -82,8 +109,7 @@ void JsonWriter::Num(double value) {
         Append("null");
         return;
     }
-    char* p = Reserve(32);
-    used_ = static_cast<std::size_t>(std::to_chars(p, p + 32, value).ptr - block_);
+    used_ = static_cast<std::size_t>(NumberText(value, Reserve(kNumberTextRoom)) - block_);
 }
 
 // Quotes and backslashes escaped, control characters as \u00XX; everything else as it is.
