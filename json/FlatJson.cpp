@@ -13,30 +13,30 @@
 
 namespace lumojson {
 
-int FlatObject::Find(int parent, std::string_view name) {
+// Values in order from the cursor round to it again: the next one asked for is mostly the next
+// one there.
+template <class Match>
+int FlatObject::FindFromCursor(Match&& match) {
+    std::size_t i = cursor_ < count_ ? cursor_ : 0;
     for (std::size_t n = 0; n < count_; ++n) {
-        const std::size_t i = (cursor_ + n) % count_;
         Value& v = values_[i];
-        if (v.parent == parent && v.index < 0 && v.key == name) {
+        if (match(v)) {
             cursor_ = i + 1;
             v.used = true;
             return static_cast<int>(i);
         }
+        if (++i == count_) i = 0;
     }
     return -1;
 }
 
+int FlatObject::Find(int parent, std::string_view name) {
+    return FindFromCursor(
+        [&](const Value& v) { return v.parent == parent && v.index < 0 && v.key == name; });
+}
+
 int FlatObject::FindElement(int parent, int element) {
-    for (std::size_t n = 0; n < count_; ++n) {
-        const std::size_t i = (cursor_ + n) % count_;
-        Value& v = values_[i];
-        if (v.parent == parent && v.index == element) {
-            cursor_ = i + 1;
-            v.used = true;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FindFromCursor([&](const Value& v) { return v.parent == parent && v.index == element; });
 }
 
 int FlatObject::FirstChild(int parent) const {
@@ -55,7 +55,7 @@ int FlatObject::FirstUnused() const {
 void FlatObject::AppendSegment(std::string& path, int value) const {
     const Value& v = values_[value];
     if (v.parent < 0) {
-        path += pointer_;
+        if (element_ >= 0) path += "/" + array_ + "/" + std::to_string(element_);
         return;
     }
     AppendSegment(path, v.parent);
@@ -86,8 +86,9 @@ std::string FlatObject::PointerOf(int parent, std::string_view name) const {
     return path + "/" + std::string(name);
 }
 
-void FlatObject::Clear(std::string pointer) {
-    pointer_ = std::move(pointer);
+void FlatObject::Clear(std::string_view array, int element) {
+    array_ = array;
+    element_ = element;
     count_ = 0;
     cursor_ = 0;
     kept_.clear();
@@ -113,7 +114,7 @@ int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
 
 FlatObject FlatObject::OwnedCopy() const {
     FlatObject o;
-    o.Clear(pointer_);
+    o.Clear(array_, element_);
     for (std::size_t i = 0; i < count_; ++i) {
         const Value& v = values_[i];
         o.SetFlag(o.Add(v.type, v.parent, v.index, v.key, v.text, true), v.flag);
@@ -132,7 +133,7 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
     FlatHandler(bool copy, const std::vector<std::string>& units, FlatObject& top,
                 const std::function<void(std::string_view, FlatObject&)>& onUnit)
         : copy_(copy), units_(units), top_(top), onUnit_(onUnit) {
-        top_.Clear("");
+        top_.Clear();
     }
 
     bool Null() {
@@ -195,7 +196,7 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
         int container = 0;
         if (unit) {
             const int index = frames_.back().next++;
-            unit_.Clear("/" + unitArray_ + "/" + std::to_string(index));
+            unit_.Clear(unitArray_, index);
             inUnit_ = true;
             container = unit_.Add(type, -1, -1, {}, {}, copy_);
         } else {

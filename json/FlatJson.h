@@ -50,9 +50,10 @@ class FlatObject {
     std::string PointerOf(int value) const;
     std::string PointerOf(int parent, std::string_view name) const;
 
-    // Filling: Clear starts the object at the given pointer; Add answers the new value's index.
+    // Filling: Clear starts the object, the document or element of the document's array;
+    // Add answers the new value's index.
     // With copy, Add keeps copies of key and text; without, they must outlast the object's use.
-    void Clear(std::string pointer);
+    void Clear(std::string_view array = {}, int element = -1);
     int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text,
             bool copy);
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
@@ -69,9 +70,13 @@ class FlatObject {
         bool used;
     };
     std::string_view Keep(std::string_view bytes);
+    // The first value from the cursor on that matches (marked used), -1 when there is none.
+    template <class Match>
+    int FindFromCursor(Match&& match);
     void AppendSegment(std::string& path, int value) const;
 
-    std::string pointer_;  // the pointer of the object itself, "" for the document
+    std::string array_;  // the object is element element_ of the document's array array_,
+    int element_ = -1;   // or the document itself (-1)
     std::vector<Value> values_;
     std::size_t count_ = 0;
     std::deque<std::string> kept_;  // copies of keys and texts: a deque never moves them
