@@ -1,9 +1,10 @@
 #include "FlatJson.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
-// RapidJSON skips blanks and copies plain runs of strings a vector at a time where the compiler
+// RapidJSON skips blanks and passes plain runs of strings a vector at a time where the compiler
 // targets SSE2 (always on x86-64).
 #ifdef __SSE2__
 #define RAPIDJSON_SSE2

@@ -1,10 +1,10 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace lumojson {
 
@@ -139,7 +139,7 @@ int PlacesFor15Digits(double magnitude) {
     return std::max(0, 14 - exponent);
 }
 
-// The fixed text of magnitude (from kSmallest to kUnique) when a decimal of 15 or 16 significant
+// The fixed text of magnitude (from kSmallest to kUnique) when a decimal of up to 16 significant
 // digits reads back as it, and fixed notation is the shorter; nullptr otherwise.
 char* ShortDecimal(double magnitude, char* out) {
     const auto whole = static_cast<std::uint64_t>(magnitude);
