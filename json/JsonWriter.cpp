@@ -1,6 +1,5 @@
 #include "JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -12,11 +11,6 @@ namespace lumojson {
 void JsonWriter::Flush() {
     out_.write(block_, static_cast<std::streamsize>(used_));
     used_ = 0;
-}
-
-char* JsonWriter::Reserve(std::size_t n) {
-    if (used_ + n > kBlock) Flush();
-    return block_ + used_;
 }
 
 void JsonWriter::Append(std::string_view bytes) {
@@ -31,71 +25,6 @@ void JsonWriter::Append(std::string_view bytes) {
         used_ += n;
         bytes.remove_prefix(n);
     }
-}
-
-void JsonWriter::Put(char c) {
-    *Reserve(1) = c;
-    ++used_;
-}
-
-void JsonWriter::BeforeValue() {
-    if (afterValue_) Put(',');
-    afterValue_ = true;
-}
-
-void JsonWriter::Open(char c) {
-    BeforeValue();
-    Put(c);
-    afterValue_ = false;
-}
-
-void JsonWriter::Close(char c) {
-    Put(c);
-    afterValue_ = true;
-}
-
-namespace {
-
-// Copies a short string (the document's names) without a call: two overlapping 8-byte or 4-byte
-// moves, else byte by byte; a longer one with memcpy.
-char* CopyShort(char* to, std::string_view s) {
-    const std::size_t n = s.size();
-    if (n >= 8 && n <= 16) {
-        std::memcpy(to, s.data(), 8);
-        std::memcpy(to + n - 8, s.data() + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, s.data(), 4);
-        std::memcpy(to + n - 4, s.data() + n - 4, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = s[i];
-    } else {
-        std::memcpy(to, s.data(), n);
-    }
-    return to + n;
-}
-
-}  // namespace
-
-void JsonWriter::Key(std::string_view name) {
-    char* p = Reserve(name.size() + 4);
-    if (afterValue_) *p++ = ',';
-    *p++ = '"';
-    p = CopyShort(p, name);
-    *p++ = '"';
-    *p++ = ':';
-    used_ = static_cast<std::size_t>(p - block_);
-    afterValue_ = false;
-}
-
-void JsonWriter::Int(long long value) {
-    BeforeValue();
-    if (value >= 0 && value < 10) {
-        Put(static_cast<char>('0' + value));
-        return;
-    }
-    char* p = Reserve(24);
-    used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
 }
 
 void JsonWriter::Bool(bool value) {
