@@ -47,6 +47,11 @@ void FillVisitor::Int(std::string_view name, int& value) {
 void FillVisitor::Int(std::string_view name, int& value, int min, int max) {
     const int v = Get(name, JsonType::Number, "a number");
     const std::string_view text = from_.Text(v);
+    // One digit, as most are, needs no conversion.
+    if (text.size() == 1 && text[0] - '0' >= min && text[0] - '0' <= max) {
+        value = text[0] - '0';
+        return;
+    }
     long long n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec == std::errc() && end != text.data() + text.size())

@@ -2,10 +2,11 @@
 // document's fields are looked up by name and every value is accounted for. The elements of the
 // top-level arrays named as units (the entities, the commands) are handed over one at a time as
 // they end, so that a document of a million entities never stands in memory as a tree, and the
-// lists are reused from unit to unit.
+// lists are reused from unit to unit. Keys and texts are views into the parsed text where it
+// holds them decoded, else copies the object keeps.
 #pragma once
 
-#include <cstdint>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,13 @@ enum class JsonType { Null, Bool, Number, String, Object, Array };
 // object itself the first (index 0, no parent).
 class FlatObject {
   public:
+    FlatObject() = default;
+    // Moved, never copied: its views may point into what it keeps (OwnedCopy copies).
+    FlatObject(const FlatObject&) = delete;
+    FlatObject& operator=(const FlatObject&) = delete;
+    FlatObject(FlatObject&&) = default;
+    FlatObject& operator=(FlatObject&&) = default;
+
     // The index of the member name of the container parent (marked used), -1 when there is none.
     int Find(int parent, std::string_view name);
     // The index of element i of the array parent (marked used), -1 when there is none.
@@ -34,9 +42,7 @@ class FlatObject {
     int FirstChild(int parent) const;
     JsonType Type(int value) const { return values_[value].type; }
     // A number's text as written, or a string in UTF-8.
-    std::string_view Text(int value) const {
-        return Span(values_[value].textAt, values_[value].textLen);
-    }
+    std::string_view Text(int value) const { return values_[value].text; }
     bool Flag(int value) const { return values_[value].flag; }
     // The first value no Find asked for, -1 when every one was.
     int FirstUnused() const;
@@ -44,37 +50,44 @@ class FlatObject {
     std::string PointerOf(int value) const;
     std::string PointerOf(int parent, std::string_view name) const;
 
-    // Filling: Clear starts the object at the given pointer; Add answers the new value's index.
-    void Clear(std::string pointer);
-    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text);
+    // Filling: Clear starts the object, the document or element of the document's array;
+    // Add answers the new value's index.
+    // With copy, Add keeps copies of key and text; without, they must outlast the object's use.
+    void Clear(std::string_view array = {}, int element = -1);
+    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text,
+            bool copy);
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
+    // A copy that keeps its own keys and texts.
+    FlatObject OwnedCopy() const;
 
   private:
     struct Value {
         JsonType type;
         int parent;  // -1 for the object itself
         int index;   // the element's index in an array parent, -1 for a member
-        std::uint32_t keyAt, keyLen, textAt, textLen;  // in arena_
+        std::string_view key, text;
         bool flag;
         bool used;
     };
-    std::string_view Span(std::uint32_t at, std::uint32_t len) const {
-        return std::string_view(arena_).substr(at, len);
-    }
-    std::uint32_t Keep(std::string_view bytes);
+    std::string_view Keep(std::string_view bytes);
+    // The first value from the cursor on that matches (marked used), -1 when there is none.
+    template <class Match>
+    int FindFromCursor(Match&& match);
     void AppendSegment(std::string& path, int value) const;
 
-    std::string pointer_;  // the pointer of the object itself, "" for the document
+    std::string array_;  // the object is element element_ of the document's array array_,
+    int element_ = -1;   // or the document itself (-1)
     std::vector<Value> values_;
     std::size_t count_ = 0;
-    std::string arena_;       // the keys and texts, one after another
-    std::size_t cursor_ = 0;  // where the next Find starts: fields are mostly asked in order
+    std::deque<std::string> kept_;  // copies of keys and texts: a deque never moves them
+    std::size_t cursor_ = 0;        // where the next Find starts: fields are mostly asked in order
 };
 
-// Parses json. Values of the document go into top, except the elements of the top-level arrays
-// named in units: each of those goes, when it ends, to onUnit(array name, element). Throws
-// InputError for text that is not JSON (with line and column) and whatever onUnit throws.
-void ParseFlat(std::string_view json, const std::vector<std::string>& units, FlatObject& top,
+// Parses json (UTF-8), mostly in place: afterwards its strings stand decoded in it. Values of the
+// document go into top, except the elements of the top-level arrays named in units: each of those
+// goes, when it ends, to onUnit(array name, element). Throws InputError for text that is not JSON
+// in UTF-8 (with line and column) and whatever onUnit throws.
+void ParseFlat(std::string& json, const std::vector<std::string>& units, FlatObject& top,
                const std::function<void(std::string_view, FlatObject&)>& onUnit);
 
 }  // namespace lumojson

@@ -1,9 +1,9 @@
 #include "JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "NumberText.h"
 #include "lumo/Platform.h"
 
 namespace lumojson {
@@ -11,11 +11,6 @@ namespace lumojson {
 void JsonWriter::Flush() {
     out_.write(block_, static_cast<std::streamsize>(used_));
     used_ = 0;
-}
-
-char* JsonWriter::Reserve(std::size_t n) {
-    if (used_ + n > kBlock) Flush();
-    return block_ + used_;
 }
 
 void JsonWriter::Append(std::string_view bytes) {
@@ -32,45 +27,6 @@ void JsonWriter::Append(std::string_view bytes) {
     }
 }
 
-void JsonWriter::Put(char c) {
-    *Reserve(1) = c;
-    ++used_;
-}
-
-void JsonWriter::BeforeValue() {
-    if (afterValue_) Put(',');
-    afterValue_ = true;
-}
-
-void JsonWriter::Open(char c) {
-    BeforeValue();
-    Put(c);
-    afterValue_ = false;
-}
-
-void JsonWriter::Close(char c) {
-    Put(c);
-    afterValue_ = true;
-}
-
-void JsonWriter::Key(std::string_view name) {
-    BeforeValue();
-    char* p = Reserve(name.size() + 3);
-    *p++ = '"';
-    std::memcpy(p, name.data(), name.size());
-    p += name.size();
-    *p++ = '"';
-    *p++ = ':';
-    used_ = static_cast<std::size_t>(p - block_);
-    afterValue_ = false;
-}
-
-void JsonWriter::Int(long long value) {
-    BeforeValue();
-    char* p = Reserve(24);
-    used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
-}
-
 void JsonWriter::Bool(bool value) {
     BeforeValue();
     Append(value ? "true" : "false");
@@ -82,8 +38,7 @@ void JsonWriter::Num(double value) {
         Append("null");
         return;
     }
-    char* p = Reserve(32);
-    used_ = static_cast<std::size_t>(std::to_chars(p, p + 32, value).ptr - block_);
+    used_ = static_cast<std::size_t>(NumberText(value, Reserve(kNumberTextRoom)) - block_);
 }
 
 // Quotes and backslashes escaped, control characters as \u00XX; everything else as it is.

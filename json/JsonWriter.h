@@ -3,6 +3,8 @@
 // UTF-16. Keys are the document's own ASCII names and are written as they stand.
 #pragma once
 
+#include <charconv>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,8 +18,25 @@ class JsonWriter {
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
-    void Key(std::string_view name);
-    void Int(long long value);
+    void Key(std::string_view name) {
+        char* p = Reserve(name.size() + 4);
+        if (afterValue_) *p++ = ',';
+        *p++ = '"';
+        p = CopyShort(p, name);
+        *p++ = '"';
+        *p++ = ':';
+        used_ = static_cast<std::size_t>(p - block_);
+        afterValue_ = false;
+    }
+    void Int(long long value) {
+        BeforeValue();
+        if (value >= 0 && value < 10) {
+            Put(static_cast<char>('0' + value));
+            return;
+        }
+        char* p = Reserve(24);
+        used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
+    }
     void Bool(bool value);
     // A non-finite number has no JSON text: it is written as null.
     void Num(double value);
@@ -47,13 +66,47 @@ class JsonWriter {
   private:
     static constexpr std::size_t kBlock = 1 << 16;
     // Room for n more bytes.
-    char* Reserve(std::size_t n);
+    char* Reserve(std::size_t n) {
+        if (used_ + n > kBlock) Flush();
+        return block_ + used_;
+    }
     void Append(std::string_view bytes);
-    void Put(char c);
+    void Put(char c) {
+        *Reserve(1) = c;
+        ++used_;
+    }
     // A comma before a value that follows another in the same container.
-    void BeforeValue();
-    void Open(char c);
-    void Close(char c);
+    void BeforeValue() {
+        if (afterValue_) Put(',');
+        afterValue_ = true;
+    }
+    // Copies a short string (the document's names) without a call: two overlapping 8-byte or
+    // 4-byte moves, else byte by byte; a longer one with memcpy.
+    static char* CopyShort(char* to, std::string_view s) {
+        const std::size_t n = s.size();
+        if (n >= 8 && n <= 16) {
+            std::memcpy(to, s.data(), 8);
+            std::memcpy(to + n - 8, s.data() + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(to, s.data(), 4);
+            std::memcpy(to + n - 4, s.data() + n - 4, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = s[i];
+        } else {
+            std::memcpy(to, s.data(), n);
+        }
+        return to + n;
+    }
+    void Open(char c) {
+        BeforeValue();
+        Put(c);
+        afterValue_ = false;
+    }
+    void Close(char c) {
+        Put(c);
+        afterValue_ = true;
+    }
 
     std::ostream& out_;
     char block_[kBlock];

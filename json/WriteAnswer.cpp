@@ -21,7 +21,7 @@ struct Names {
 Names NamesIn(const std::u16string& target, int codePage) {
     TJGdata t;
     t.FileCodePage = codePage;
-    t.OpenTempFile(target);
+    t.OpenTempFileNames(target);
     return {t.LGrpName, t.LayName};
 }
 
@@ -90,11 +90,11 @@ bool WriteAnswer(std::string json, const std::u16string& target, std::ostream& n
         if (array == "entities")
             StoreEntity(o, d, counts);
         else
-            commands.push_back(o);
+            commands.push_back(o.OwnedCopy());
     });
-    std::string().swap(json);
     FillVisitor v(top);
     const FileEncoding encoding = ReadDrawing(v, d);
+    std::string().swap(json);  // top's texts are views into it
 
     const Names before = NamesIn(target, encoding.codePage);
     d.S_Init();

@@ -198,6 +198,17 @@ def test_bad_input():
          mutated(base, lambda d: d["encoding"].__setitem__("name", "EBCDIC")), "/encoding/name"),
         ("a document that is an array", b"[]", "/"),
     ]
+    # An error after escape sequences, in a document of many lines: its line and column count
+    # the text as it came, though strings are decoded where they stand while parsing.
+    escaped = copy.deepcopy(base)
+    escaped["layerGroups"][0]["name"] = 'a\n"\\\u00e9\u3042\t'
+    escaped_text = json.dumps(escaped, indent=1)
+    at = escaped_text.index('"indexPoints": ') + len('"indexPoints": ')
+    escaped_text = escaped_text[:at] + "@" + escaped_text[at:]
+    line = escaped_text.count("\n", 0, at) + 1
+    column = at - escaped_text.rfind("\n", 0, at)
+    cases.append(("an error after escape sequences", escaped_text.encode(),
+                  f"line {line}, column {column}"))
     for name, document, place in cases:
         r = write_document(document, target)
         message = r.stderr.decode(errors="replace")

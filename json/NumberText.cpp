@@ -1,0 +1,172 @@
+#include "NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace lumojson {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// Below this, a decimal of k places is at least twice the gap between neighbouring doubles apart
+// from the next one of k places: at most one decimal of up to k places reads back as a value,
+// so the one found is the shortest, and no other of its length is closer.
+constexpr double kUnique = 0x1p51;
+
+// The fast path's range: from 1e-3 on, fixed notation is never longer than scientific for a
+// fraction; whole numbers are weighed (FixedIsShortest).
+constexpr double kSmallest = 1e-3;
+
+constexpr std::uint64_t kWholePowersOfTen[] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000,
+                                               10000000000000000,
+                                               100000000000000000,
+                                               1000000000000000000};
+
+// The number of digits of n.
+int DigitCount(std::uint64_t n) {
+    int count = 1;
+    while (count < 19 && n >= kWholePowersOfTen[count])
+        ++count;
+    return count;
+}
+
+// Whether fixed notation writes a whole number of len digits, the last zeros of them, no longer
+// than scientific ("d.ddde+XX"; the exponent stays below 100): to_chars' choice in a tie.
+bool FixedIsShortest(int len, int zeros) {
+    const int significant = len - zeros;
+    return len <= significant + (significant > 1 ? 1 : 0) + 4;
+}
+
+// The number of trailing zeros of n, at most limit (n has at most 16 digits).
+int TrailingZeros(std::uint64_t n, int limit) {
+    int zeros = 0;
+    const auto strip = [&](int count, std::uint64_t power) {
+        if (zeros + count <= limit && n % power == 0) {
+            n /= power;
+            zeros += count;
+        }
+    };
+    strip(8, 100000000);
+    strip(4, 10000);
+    strip(2, 100);
+    strip(1, 10);
+    return zeros;
+}
+
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The last count digits of n written backwards from end, two at a time.
+void SmallDigitsBefore(char* end, std::uint32_t n, int count) {
+    for (; count >= 2; count -= 2) {
+        const std::uint32_t pair = n % 100 * 2;
+        n /= 100;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (count > 0) *--end = static_cast<char>('0' + n % 10);
+}
+
+// The last count (at most 16) digits of n written backwards from end, eight at a time in 32 bits.
+void DigitsBefore(char* end, std::uint64_t n, int count) {
+    constexpr std::uint32_t kEight = 100000000;
+    if (count > 8) {
+        SmallDigitsBefore(end, static_cast<std::uint32_t>(n % kEight), 8);
+        end -= 8;
+        n /= kEight;
+        count -= 8;
+    }
+    SmallDigitsBefore(end, static_cast<std::uint32_t>(n), count);
+}
+
+// The digits of n (not 0) with a point before its last places digits, trailing zeros of the
+// fraction dropped; nullptr for a whole number that scientific notation writes shorter.
+char* Decimal(std::uint64_t n, int places, char* out) {
+    if (places == 0) {
+        const int len = DigitCount(n);
+        if (len > 5 && !FixedIsShortest(len, TrailingZeros(n, len))) return nullptr;
+        DigitsBefore(out + len, n, len);
+        return out + len;
+    }
+    const int zeros = TrailingZeros(n, places);
+    n /= kWholePowersOfTen[zeros];
+    places -= zeros;
+    const std::uint64_t whole = n / kWholePowersOfTen[places];
+    const int wholeDigits = DigitCount(whole);
+    char* point = out + wholeDigits;
+    DigitsBefore(point, whole, wholeDigits);
+    *point = '.';
+    DigitsBefore(point + 1 + places, n - whole * kWholePowersOfTen[places], places);
+    return point + 1 + places;
+}
+
+// The number of decimal places that give magnitude (at least kSmallest) 15 significant digits;
+// near a power of ten below 1 it may be one place off, which costs the second try.
+int PlacesFor15Digits(double magnitude) {
+    int exponent = 0;  // 10^exponent <= magnitude < 10^(exponent + 1)
+    if (magnitude < 1)
+        exponent = magnitude >= 0.1 ? -1 : magnitude >= 0.01 ? -2 : -3;
+    else
+        while (exponent < 15 && magnitude >= kPowersOfTen[exponent + 1])
+            ++exponent;
+    return std::max(0, 14 - exponent);
+}
+
+// The fixed text of magnitude (from kSmallest to kUnique) when a decimal of up to 16 significant
+// digits reads back as it, and fixed notation is the shorter; nullptr otherwise.
+char* ShortDecimal(double magnitude, char* out) {
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude) return Decimal(whole, 0, out);
+    for (int places = PlacesFor15Digits(magnitude), last = places + 1; places <= last; ++places) {
+        const double scaled = magnitude * kPowersOfTen[places];
+        if (scaled >= kUnique) return nullptr;
+        const auto n = static_cast<std::uint64_t>(scaled + 0.5);
+        // n and the power of ten are exact doubles: the quotient rounds as reading the text does.
+        if (static_cast<double>(n) / kPowersOfTen[places] == magnitude)
+            return Decimal(n, places, out);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+char* NumberText(double value, char* out) {
+    const double magnitude = std::fabs(value);
+    if (magnitude >= kSmallest && magnitude < kUnique) {
+        const bool negative = value < 0;
+        if (char* end = ShortDecimal(magnitude, out + (negative ? 1 : 0))) {
+            if (negative) *out = '-';
+            return end;
+        }
+    }
+    return std::to_chars(out, out + kNumberTextRoom, value).ptr;
+}
+
+}  // namespace lumojson

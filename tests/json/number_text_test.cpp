@@ -1,0 +1,88 @@
+// lumo-json's number text against std::to_chars, which it must equal character for character:
+// the numbers drawings hold (whole numbers, decimals of up to 16 digits), the edges of its fast
+// path (powers of ten, the neighbours of each value, where scientific notation is as short) and
+// random doubles of every kind.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "NumberText.h"
+
+namespace {
+
+std::string ToChars(double value) {
+    char text[lumojson::kNumberTextRoom];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string Written(double value) {
+    char text[lumojson::kNumberTextRoom];
+    return std::string(text, lumojson::NumberText(value, text));
+}
+
+// value, its neighbours and their negatives.
+void ExpectSameAround(double value) {
+    for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, INFINITY)})
+        for (const double signed_ : {v, -v})
+            ASSERT_EQ(Written(signed_), ToChars(signed_)) << "for " << ToChars(signed_);
+}
+
+TEST(NumberText, EdgesOfTheShortForms) {
+    for (const double v : {0.0,
+                           1.0,
+                           0.5,
+                           0.001,
+                           0.005,
+                           0.0005,
+                           0.01,
+                           0.1,
+                           0.3,
+                           10000.0,
+                           100000.0,
+                           120000.0,
+                           1e15,
+                           1e16,
+                           0x1p51,
+                           0x1p52,
+                           40924.0022510648,
+                           0.860600601282916,
+                           0.1 + 0.2,
+                           123456789.12345678,
+                           2.5e20,
+                           1e-300,
+                           5e-324,
+                           1.7976931348623157e308})
+        ExpectSameAround(v);
+    for (int exponent = -30; exponent <= 30; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        for (const double v : {power, 2 * power, 5 * power, 9.5 * power, 1.25 * power})
+            ExpectSameAround(v);
+    }
+}
+
+TEST(NumberText, DecimalsOfEveryLength) {
+    std::mt19937_64 random(22);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const std::uint64_t mantissa = random() % static_cast<std::uint64_t>(std::pow(10, digits));
+        const int exponent = static_cast<int>(random() % 30) - 20;
+        const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
+        ExpectSameAround(std::stod(text));
+    }
+}
+
+TEST(NumberText, RandomDoubles) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (std::isfinite(v)) ExpectSameAround(v);
+        ExpectSameAround(static_cast<double>(random() % 100000000));
+    }
+}
+
+}  // namespace
