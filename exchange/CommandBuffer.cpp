@@ -89,6 +89,9 @@ class CommandFileWriter {
     CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
         : file_(file), encoder_(utf8, codePage) {
         block_.reserve(kBlockBytes + kBlockBytes / 4);
+        // Every line ends in the same bytes: they are encoded once.
+        encoder_.Append(u"\r\n", lineEnd_);
+        lineEndReplaced_ = encoder_.Replaced();
     }
 
     // Appends an entry; a CR, LF or NUL inside it becomes a blank, so that an entry never starts
@@ -108,7 +111,7 @@ class CommandFileWriter {
 
     // Ends the line; false once writing failed.
     bool EndLine() {
-        encoder_.Append(u"\r\n", block_);
+        block_ += lineEnd_;
         return block_.size() < kBlockBytes || Flush();
     }
 
@@ -118,7 +121,7 @@ class CommandFileWriter {
         return written;
     }
 
-    std::size_t Replaced() const { return encoder_.Replaced(); }
+    std::size_t Replaced() const { return encoder_.Replaced() - lineEndReplaced_; }
 
   private:
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
@@ -127,6 +130,8 @@ class CommandFileWriter {
     platform::TextEncoder encoder_;
     std::string block_;
     std::u16string blanked_;
+    std::string lineEnd_;
+    std::size_t lineEndReplaced_ = 0;
 };
 
 // Writes every entry on a line of its own (a text header and its text on one), each line ended
