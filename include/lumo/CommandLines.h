@@ -6,7 +6,6 @@
 // bytes for each line where it finds the line's text.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -95,8 +94,18 @@ class TCommandLines {
         friend bool operator==(const const_iterator& a, const const_iterator& b) {
             return a.index_ == b.index_;
         }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
-            return a.index_ <=> b.index_;
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) {
+            return a.index_ != b.index_;
+        }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) {
+            return a.index_ < b.index_;
+        }
+        friend bool operator>(const const_iterator& a, const const_iterator& b) { return b < a; }
+        friend bool operator<=(const const_iterator& a, const const_iterator& b) {
+            return !(b < a);
+        }
+        friend bool operator>=(const const_iterator& a, const const_iterator& b) {
+            return !(a < b);
         }
 
       private:
