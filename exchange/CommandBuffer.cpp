@@ -18,34 +18,43 @@ using namespace lumo::detail;
 
 namespace {
 
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool IsNumberChar(char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'E' ||
+           c == u'e';
+}
+
 // A number as the commands write it: digits, sign, point and exponent, or "NAN", "INF", "-INF".
 bool IsNumberWord(std::u16string_view word) {
     if (word == u"NAN" || word == u"INF" || word == u"-INF") return true;
-    return !word.empty() && word.find_first_not_of(u"0123456789+-.Ee") == std::u16string_view::npos;
+    return !word.empty() && std::all_of(word.begin(), word.end(), IsNumberChar);
 }
 
 // A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
 // as the next entry and goes on the same line. Only this form joins: a name or comment that
-// happens to end in a blank and a quote must not swallow the command after it.
+// happens to end in a blank and a quote must not swallow the command after it. The writer asks
+// this of every entry; the words are found with plain loops over the two blank characters.
 bool IsTextHeader(std::u16string_view entry) {
     if (!entry.ends_with(command::kTextHeaderEnd)) return false;
     entry.remove_suffix(command::kTextHeaderEnd.size());
-    const std::size_t keywordEnd = entry.find_first_of(u" \t");
-    if (keywordEnd == std::u16string_view::npos) return false;
-    const std::u16string_view keyword = entry.substr(0, keywordEnd);
+    const auto keywordEnd = std::find_if(entry.begin(), entry.end(), IsBlank);
+    if (keywordEnd == entry.end()) return false;
+    const std::u16string_view keyword(entry.data(),
+                                      static_cast<std::size_t>(keywordEnd - entry.begin()));
     if (std::find(std::begin(rules::kTextKeywords), std::end(rules::kTextKeywords), keyword) ==
         std::end(rules::kTextKeywords)) {
         return false;
     }
     bool numbers = false;
-    std::size_t at = keywordEnd;
-    while (at < entry.size()) {
-        const std::size_t start = entry.find_first_not_of(u" \t", at);
-        if (start == std::u16string_view::npos) break;
-        const std::size_t end = std::min(entry.find_first_of(u" \t", start), entry.size());
-        if (!IsNumberWord(entry.substr(start, end - start))) return false;
+    for (auto at = keywordEnd;;) {
+        const auto start = std::find_if_not(at, entry.end(), IsBlank);
+        if (start == entry.end()) break;
+        at = std::find_if(start, entry.end(), IsBlank);
+        if (!IsNumberWord({&*start, static_cast<std::size_t>(at - start)})) return false;
         numbers = true;
-        at = end;
     }
     return numbers;
 }
@@ -89,6 +98,9 @@ class CommandFileWriter {
     CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
         : file_(file), encoder_(utf8, codePage) {
         block_.reserve(kBlockBytes + kBlockBytes / 4);
+        // Every line ends in the same bytes: they are encoded once.
+        encoder_.Append(u"\r\n", lineEnd_);
+        lineEndReplaced_ = encoder_.Replaced();
     }
 
     // Appends an entry; a CR, LF or NUL inside it becomes a blank, so that an entry never starts
@@ -108,7 +120,7 @@ class CommandFileWriter {
 
     // Ends the line; false once writing failed.
     bool EndLine() {
-        encoder_.Append(u"\r\n", block_);
+        block_ += lineEnd_;
         return block_.size() < kBlockBytes || Flush();
     }
 
@@ -118,7 +130,7 @@ class CommandFileWriter {
         return written;
     }
 
-    std::size_t Replaced() const { return encoder_.Replaced(); }
+    std::size_t Replaced() const { return encoder_.Replaced() - lineEndReplaced_; }
 
   private:
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
@@ -127,6 +139,8 @@ class CommandFileWriter {
     platform::TextEncoder encoder_;
     std::string block_;
     std::u16string blanked_;
+    std::string lineEnd_;
+    std::size_t lineEndReplaced_ = 0;
 };
 
 // Writes every entry on a line of its own (a text header and its text on one), each line ended

@@ -6,6 +6,7 @@
 // bytes of its characters encoded one by one. The table also keeps whether the character was
 // replaced: its bytes decode to something else. Surrogates go to the converter one character at a
 // time, a pair never split.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,13 +25,17 @@ using detail::IsLowSurrogate;
 using detail::IsSurrogate;
 using detail::kReplacement;
 
-// Appends the ASCII code units of text as bytes.
+// Appends the ASCII code units of text as bytes. They are narrowed on the stack a piece at a time
+// and appended as bytes: growing out first would clear the bytes only to write them again.
 inline void AppendAscii(std::u16string_view ascii, std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + ascii.size());
-    char* bytes = out.data() + start;
-    for (std::size_t k = 0; k < ascii.size(); ++k)
-        bytes[k] = static_cast<char>(ascii[k]);
+    char bytes[256];
+    while (!ascii.empty()) {
+        const std::size_t piece = std::min(ascii.size(), sizeof bytes);
+        for (std::size_t k = 0; k < piece; ++k)
+            bytes[k] = static_cast<char>(ascii[k]);
+        out.append(bytes, piece);
+        ascii.remove_prefix(piece);
+    }
 }
 
 // Appends the UTF-8 form of the non-ASCII character at text[i]: a surrogate pair as one

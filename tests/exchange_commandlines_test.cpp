@@ -92,6 +92,39 @@ TEST(CommandLines, BehavesAsAnArrayOfStrings) {
     }
 }
 
+// A line's place holds lengths up to 2^24 - 2 code units; a longer line keeps its length before
+// its text. Lines at and around that length: stored, grown into it, shortened, copied.
+TEST(CommandLines, KeepsLinesLongerThanAPlaceHolds) {
+    constexpr std::size_t kLong = (std::size_t{1} << 24) - 1;
+    const std::u16string text(kLong + 1, u'x');
+    const std::u16string_view x(text);
+    TCommandLines lines;
+    lines.push_back(u"first");
+    lines.push_back(x.substr(0, kLong - 1));
+    lines.push_back(x.substr(0, kLong + 1));
+    lines.push_back(u"grows");
+    lines[3] += x.substr(0, kLong - 5);  // exactly the length that no longer fits a place
+    auto expectLines = [&lines, x](const std::vector<std::size_t>& xs) {
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0].view(), u"first");
+        EXPECT_EQ(lines[1].view(), x.substr(0, xs[0]));
+        EXPECT_EQ(lines[2].view(), x.substr(0, xs[1]));
+        EXPECT_EQ(lines[3].view().substr(0, 5), u"grows");
+        EXPECT_EQ(lines[3].view().substr(5), x.substr(0, xs[2]));
+    };
+    expectLines({kLong - 1, kLong + 1, kLong - 5});
+    EXPECT_EQ(lines[3].size(), kLong);
+    lines[2] = x.substr(0, kLong);  // shorter, still long, in its own place
+    lines[1] += u"x";               // grows into a long line
+    expectLines({kLong, kLong, kLong - 5});
+    lines[1] = x.substr(0, 3);  // a long line becomes a short one in its place
+    expectLines({3, kLong, kLong - 5});
+    TCommandLines copy(lines);
+    lines.clear();
+    lines = std::move(copy);
+    expectLines({3, kLong, kLong - 5});
+}
+
 TEST(CommandLines, ReadsAndWritesAsTheGuideShows) {
     TJGdata d;
     d.SendMem(u"lg0");

@@ -158,32 +158,26 @@ std::optional<std::string_view> NarrowAscii(std::u16string_view text, char (&buf
     return std::string_view(ascii, text.size());
 }
 
-// The significant digits of a finite positive value rounded to 15 of them, trailing zeros
-// dropped, and its decimal exponent e in the form 0.d1d2... x 10^e.
-struct DecimalDigits {
-    char digits[17];
-    int count = 0;
-    int exponent = 0;
+// A finite positive value rounded to 15 significant digits, as the integer of those digits and
+// the power of ten that scales it: the value is integer x 10^-scale. The integer is below 10^15;
+// it may end in zeros. A value below 10^15 gets a scale of at least 0.
+struct Decimal {
+    std::uint64_t integer = 0;
+    int scale = 0;
 };
 
-// Reads the digits and the exponent of to_chars' scientific form d.ddde+XX; trailing zeros of
-// the digits are dropped.
-DecimalDigits FromScientific(const char* text, const char* end) {
-    DecimalDigits d;
+// The decimal from std::to_chars' scientific form d.dddddddddddddde+XX (15 digits).
+Decimal FromScientific(const char* text, const char* end) {
+    Decimal d;
     const char* p = text;
     for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.') d.digits[d.count++] = *p;
+        if (*p != '.') d.integer = d.integer * 10 + static_cast<std::uint64_t>(*p - '0');
     }
-    while (d.count > 1 && d.digits[d.count - 1] == '0')
-        --d.count;
     int exponent = 0;
     std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), end, exponent);
-    d.exponent = exponent + 1;
+    d.scale = 14 - exponent;
     return d;
 }
-
-constexpr std::uint64_t kPowersOfTenInt[] = {1,      10,      100,      1000,     10000,
-                                             100000, 1000000, 10000000, 100000000};
 
 // The binary exponent of a positive normal double, as ilogb gives it, without a library call:
 // the replay formats millions of numbers.
@@ -199,79 +193,126 @@ double NearestInteger(double value) {
     return (value + kTwoTo52) - kTwoTo52;
 }
 
-// The digits of value when a decimal of at most 15 significant digits reads back as value, as
-// values read from a drawing or typed do: those are then its digits rounded to 15, for a decimal
-// of at most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
+// The decimal of value when one of at most 15 significant digits reads back as value, as values
+// read from a drawing or typed do: those are then its digits rounded to 15, for a decimal of at
+// most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
 // d = 14 - e for a value of the decade 10^e, such a decimal is the integer nearest value x 10^d
 // over 10^d; both are exact doubles, so one correctly rounded division tells whether it reads
 // back as value. Values from 1e-8 to below 1e15; nothing for others or when the test fails.
-std::optional<DecimalDigits> ShortDecimal(double value) {
+std::optional<Decimal> ShortDecimal(double value) {
     static constexpr double kDecadeEnds[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
                                              1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                              1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (!(value >= 1e-8 && value < 1e15)) return std::nullopt;
     // The decade from the binary exponent, which can be one too low. Where the bound is itself
-    // rounded the decade may still be off by one next to it; the integer then has the wrong
-    // number of digits or does not read back, and the value goes the exact way.
-    int decade = static_cast<int>(std::floor(BinaryExponent(value) * 0.30102999566398120));
+    // rounded the decade may still be off by one next to it; the integer then has one digit too
+    // few, which changes no digit, or does not read back, and the value goes the exact way.
+    // floor(e x log10(2)) for a binary exponent e, in integers (exact for |e| < 680).
+    int decade = BinaryExponent(value) * 1233 >> 12;
     if (decade >= -8 && decade <= 14 && value >= kDecadeEnds[decade + 8]) ++decade;
     const int d = 14 - decade;
     if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
     const double whole = NearestInteger(value * kPowersOfTen[d]);
     if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
-    // The trailing zeros go before the digits are made: a value from a drawing has a few digits,
-    // and its integer here is mostly zeros. The integer is below 10^15, so it has at most 14.
-    auto integer = static_cast<std::uint64_t>(whole);
-    int zeros = 0;
-    for (const int step : {8, 4, 2, 1}) {
-        const std::uint64_t unit = kPowersOfTenInt[step];
-        if (integer % unit == 0) {
-            integer /= unit;
-            zeros += step;
-        }
-    }
-    DecimalDigits digits;
-    const auto end =
-        std::to_chars(digits.digits, digits.digits + sizeof digits.digits, integer).ptr;
-    digits.count = static_cast<int>(end - digits.digits);
-    digits.exponent = digits.count + zeros - d;
-    return digits;
+    return Decimal{static_cast<std::uint64_t>(whole), d};
 }
 
-// The digits rounded exactly to 15 significant ones.
-DecimalDigits ToDecimalDigits(double value) {
-    if (const std::optional<DecimalDigits> digits = ShortDecimal(value)) return *digits;
+// The value rounded exactly to 15 significant digits.
+Decimal ToDecimal(double value) {
+    if (const std::optional<Decimal> decimal = ShortDecimal(value)) return *decimal;
     char text[32];  // d.dddddddddddddde-ddd
     const auto rounded =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
     return FromScientific(text, rounded.ptr);
 }
 
-char16_t* WriteFixed(const DecimalDigits& d, char16_t* out) {
-    if (d.exponent <= 0) {
-        *out++ = u'0';
-        *out++ = u'.';
-        out = std::fill_n(out, -d.exponent, u'0');
-        return WidenAscii(d.digits, d.digits + d.count, out);
-    }
-    const int whole = d.exponent < d.count ? d.exponent : d.count;
-    out = WidenAscii(d.digits, d.digits + whole, out);
-    out = std::fill_n(out, d.exponent - whole, u'0');
-    if (d.count > d.exponent) {
-        *out++ = u'.';
-        out = WidenAscii(d.digits + d.exponent, d.digits + d.count, out);
-    }
-    return out;
+// The digits of x (below 10^8) as eight bytes of the values 0 to 9, the first digit in the lowest
+// byte. The halves of four digits, their pairs and the pairs' digits are split on all lanes at
+// once, each by a multiplication with a reciprocal of 100 or 10 that is exact for its lanes'
+// range. Replaying a drawing of 200,000 entities formats 727,000 numbers in 184 million
+// instructions this way and in 270 million with std::to_chars' digit pairs (callgrind).
+constexpr std::uint64_t EightDigits(std::uint32_t x) {
+    const std::uint64_t halves = x / 10000 | std::uint64_t{x % 10000} << 32;
+    const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
+    return tens | (pairs - 10 * tens) << 8;
 }
+static_assert(EightDigits(12345678) == 0x0807060504030201u);
+static_assert(EightDigits(99999999) == 0x0909090909090909u);
+static_assert(EightDigits(90000) == 0x0000000009000000u);
 
-char16_t* WriteScientific(const DecimalDigits& d, char16_t* out) {
-    *out++ = static_cast<char16_t>(d.digits[0]);
-    if (d.count > 1) {
-        *out++ = u'.';
-        out = WidenAscii(d.digits + 1, d.digits + d.count, out);
+// The digits of an integer below 10^16 as 16 characters with leading zeros, and where its
+// significant digits begin and end: the text without leading and trailing zeros.
+class SixteenDigits {
+  public:
+    explicit SixteenDigits(std::uint64_t integer) {
+        const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(integer / 100000000));
+        const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(integer % 100000000));
+        Widen(high, text_);
+        Widen(low, text_ + 8);
+        // A zero digit is a zero byte: the zeros at either end are the zero bytes at that end.
+        first_ = high != 0 ? std::countr_zero(high) / 8 : 8 + std::countr_zero(low) / 8;
+        end_ = low != 0 ? 16 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
     }
-    *out++ = u'E';
-    return MyFormatInt(d.exponent - 1, out);
+
+    int First() const { return first_; }
+    int End() const { return end_; }
+    // Writes the digits from position from to position to.
+    char16_t* Copy(int from, int to, char16_t* out) const {
+        return std::copy(text_ + from, text_ + to, out);
+    }
+
+  private:
+    // The eight digits as characters, four at a time: their bytes spread to the lanes of four
+    // code units, the first in the lowest lane.
+    static void Widen(std::uint64_t digits, char16_t* out) {
+        const std::uint64_t ascii = digits + 0x3030303030303030u;
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t units = ascii >> (32 * half) & 0xFFFFFFFFu;
+            units = (units | units << 16) & 0x0000FFFF0000FFFFu;
+            units = (units | units << 8) & 0x00FF00FF00FF00FFu;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out + 4 * half, &units, sizeof units);
+            } else {
+                for (int k = 0; k < 4; ++k)
+                    out[4 * half + k] = static_cast<char16_t>(units >> (16 * k));
+            }
+        }
+    }
+
+    char16_t text_[16];
+    int first_;
+    int end_;
+};
+
+// The general format of a decimal whose integer is not 0: fixed for a value from 10^-4 to below
+// 10^15, scientific otherwise.
+char16_t* WriteDecimal(const Decimal& d, char16_t* out) {
+    const SixteenDigits digits(d.integer);
+    const int first = digits.First();
+    const int end = digits.End();
+    // The value is 0.ddd x 10^exponent, with ddd the significant digits.
+    const int exponent = 16 - first - d.scale;
+    if (exponent < -3 || exponent > 15) {
+        out = digits.Copy(first, first + 1, out);
+        if (end - first > 1) {
+            *out++ = u'.';
+            out = digits.Copy(first + 1, end, out);
+        }
+        *out++ = u'E';
+        return MyFormatInt(exponent - 1, out);
+    }
+    if (exponent <= 0) {
+        out = std::copy_n(u"0.000", 2 - exponent, out);
+        return digits.Copy(first, end, out);
+    }
+    // The point lies within the 16 digits: a value below 10^15 has a scale of at least 0.
+    const int point = 16 - d.scale;
+    out = digits.Copy(first, point, out);
+    if (end <= point) return out;
+    *out++ = u'.';
+    return digits.Copy(point, end, out);
 }
 
 }  // namespace
@@ -355,6 +396,5 @@ char16_t* MyFormatFloat(double value, char16_t* out) {
         *out++ = u'0';
         return out;
     }
-    const DecimalDigits d = ToDecimalDigits(std::fabs(value));
-    return d.exponent >= -3 && d.exponent <= 15 ? WriteFixed(d, out) : WriteScientific(d, out);
+    return WriteDecimal(ToDecimal(std::fabs(value)), out);
 }
