@@ -166,7 +166,8 @@ void ForEachCountedArray(TJGdata& d, Fn&& fn) {
 // After the first block of a large file: room for half as many elements again of each kind as
 // the file will hold if the rest goes on as the part read so far. The arrays then grow by the
 // growth rule without moving, and their fresh memory is prepared at once for what they are
-// expected to hold; room beyond that is never touched. A kind that turns out yet more frequent
+// expected to hold; room beyond that is never touched, and gets no large pages either (a large
+// page the expected part ends in would be faulted whole). A kind that turns out yet more frequent
 // later grows as it would have anyway.
 void ReserveForProjection(TJGdata& d, std::uint64_t done, std::uint64_t total) {
     if (done == 0 || total <= done) return;
@@ -177,7 +178,7 @@ void ReserveForProjection(TJGdata& d, std::uint64_t done, std::uint64_t total) {
         ReserveForCount(items, count,
                         expected + expected / 2 + 1000 - static_cast<std::size_t>(count));
         const std::size_t size = sizeof items[0];
-        platform::PrepareFreshMemory(items.data(), items.capacity() * size, expected * size);
+        platform::PrepareFreshMemory(items.data(), expected * size, expected * size);
     });
 }
 
