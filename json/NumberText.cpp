@@ -155,7 +155,65 @@ char* ShortDecimal(double magnitude, char* out) {
     return nullptr;
 }
 
+// Up to 19 digits fit in 64 bits; a whole number up to 2^53, and a power of ten up to 10^22, is
+// a double exactly.
+constexpr int kMostDigits = 19;
+constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+constexpr int kExactPower = 22;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The digits from at on added to n (at most kMostDigits in all, else false); at moves past them.
+bool AddDigits(std::string_view text, std::size_t& at, std::uint64_t& n, int& digits) {
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (++digits > kMostDigits) return false;
+        n = n * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    }
+    return true;
+}
+
+// The value of a JSON number's text when its digits make a whole number the double holds
+// exactly and its power of ten is one too: then one multiplication or division of the two
+// rounds as reading the text does. False for any other text.
+bool ExactValue(std::string_view text, double& value) {
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    std::uint64_t n = 0;
+    int digits = 0;
+    if (!AddDigits(text, at, n, digits)) return false;
+    int exponent = 0;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t point = ++at;
+        if (!AddDigits(text, at, n, digits)) return false;
+        exponent = -static_cast<int>(at - point);
+    }
+    if (at < text.size()) {  // the exponent: 'e' or 'E', a sign, digits
+        const bool negative = text[++at] == '-';
+        if (text[at] == '-' || text[at] == '+') ++at;
+        if (text.size() - at > 3) return false;
+        int e = 0;
+        for (; at < text.size(); ++at)
+            e = e * 10 + (text[at] - '0');
+        exponent += negative ? -e : e;
+    }
+    if (n > kExactWhole || exponent < -kExactPower || exponent > kExactPower) return false;
+    const double whole = static_cast<double>(n);
+    const double magnitude =
+        exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
+    value = text[0] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
+
+bool NumberValue(std::string_view text, double& value) {
+    if (!text.empty() && ExactValue(text, value)) return true;
+    double x = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (ec != std::errc() || !std::isfinite(x)) return false;
+    value = x;
+    return true;
+}
 
 char* NumberText(double value, char* out) {
     const double magnitude = std::fabs(value);
