@@ -11,7 +11,8 @@ namespace lumojson {
 // Room the text of any double needs.
 inline constexpr int kNumberTextRoom = 32;
 
-// Writes the text of value at out (kNumberTextRoom bytes of room) and answers its end.
+// Writes the text of value at out (kNumberTextRoom bytes of room) and answers its end; the
+// bytes of the room after the end may be overwritten.
 char* NumberText(double value, char* out);
 
 // Reads the text of a JSON number into value; false when it is beyond the range of a double
