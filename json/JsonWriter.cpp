@@ -41,15 +41,36 @@ void JsonWriter::Num(double value) {
     used_ = static_cast<std::size_t>(NumberText(value, Reserve(kNumberTextRoom)) - block_);
 }
 
-// Quotes and backslashes escaped, control characters as \u00XX; everything else as it is.
+namespace {
+
+// A byte written as it is inside a JSON string.
+bool IsPlain(unsigned char c) {
+    return c >= 0x20 && c != '"' && c != '\\';
+}
+
+}  // namespace
+
+// Quotes and backslashes escaped, control characters as \u00XX; everything else as it is. A text
+// with nothing to escape, as most are, is copied whole.
 void JsonWriter::Text(std::string_view utf8) {
     BeforeValue();
-    Put('"');
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    while (plain < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[plain])))
+        ++plain;
+    if (plain == utf8.size() && utf8.size() + 2 <= kBlock) {
+        char* p = Reserve(utf8.size() + 2);
+        *p = '"';
+        std::memcpy(p + 1, utf8.data(), utf8.size());
+        p[utf8.size() + 1] = '"';
+        used_ += utf8.size() + 2;
+        return;
+    }
+    Put('"');
+    std::size_t run = 0;  // where the plain bytes not yet written start
+    for (std::size_t i = plain; i < utf8.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        Append(utf8.substr(plain, i - plain));
+        if (IsPlain(c)) continue;
+        Append(utf8.substr(run, i - run));
         char escape[7] = {'\\', static_cast<char>(c), 0};
         if (c < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";
@@ -58,9 +79,9 @@ void JsonWriter::Text(std::string_view utf8) {
             escape[5] = kHex[c & 15];
         }
         Append(escape);
-        plain = i + 1;
+        run = i + 1;
     }
-    Append(utf8.substr(plain));
+    Append(utf8.substr(run));
     Put('"');
 }
 
