@@ -32,6 +32,15 @@ void JsonWriter::Bool(bool value) {
     Append(value ? "true" : "false");
 }
 
+void JsonWriter::Field(std::string_view name, double value) {
+    if (!std::isfinite(value)) {
+        Key(name);
+        Num(value);
+        return;
+    }
+    used_ = static_cast<std::size_t>(NumberText(value, KeyAt(name, kNumberTextRoom)) - block_);
+}
+
 void JsonWriter::Num(double value) {
     BeforeValue();
     if (!std::isfinite(value)) {

@@ -19,23 +19,12 @@ class JsonWriter {
     JsonWriter& operator=(const JsonWriter&) = delete;
 
     void Key(std::string_view name) {
-        char* p = Reserve(name.size() + 4);
-        if (afterValue_) *p++ = ',';
-        *p++ = '"';
-        p = CopyShort(p, name);
-        *p++ = '"';
-        *p++ = ':';
-        used_ = static_cast<std::size_t>(p - block_);
+        used_ = static_cast<std::size_t>(KeyAt(name, 0) - block_);
         afterValue_ = false;
     }
     void Int(long long value) {
         BeforeValue();
-        if (value >= 0 && value < 10) {
-            Put(static_cast<char>('0' + value));
-            return;
-        }
-        char* p = Reserve(24);
-        used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
+        used_ = static_cast<std::size_t>(IntAt(Reserve(kIntRoom), value) - block_);
     }
     void Bool(bool value);
     // A non-finite number has no JSON text: it is written as null.
@@ -49,15 +38,11 @@ class JsonWriter {
     // Hands what is collected to the stream.
     void Flush();
 
-    // Key and value in one call.
+    // Key and value in one call, with room made once for both.
     void Field(std::string_view name, int value) {
-        Key(name);
-        Int(value);
+        used_ = static_cast<std::size_t>(IntAt(KeyAt(name, kIntRoom), value) - block_);
     }
-    void Field(std::string_view name, double value) {
-        Key(name);
-        Num(value);
-    }
+    void Field(std::string_view name, double value);
     void Field(std::string_view name, std::string_view utf8) {
         Key(name);
         Text(utf8);
@@ -65,6 +50,28 @@ class JsonWriter {
 
   private:
     static constexpr std::size_t kBlock = 1 << 16;
+    static constexpr std::size_t kIntRoom = 24;
+    // The key (with the comma before it when a value came last) written, with room for
+    // valueRoom more bytes after it; answers where its value goes, which the caller writes.
+    char* KeyAt(std::string_view name, std::size_t valueRoom) {
+        char* p = Reserve(name.size() + 4 + valueRoom);
+        if (afterValue_) *p++ = ',';
+        *p++ = '"';
+        p = CopyShort(p, name);
+        *p++ = '"';
+        *p++ = ':';
+        afterValue_ = true;
+        return p;
+    }
+    // Writes value at p (kIntRoom bytes of room) and answers its end; one digit, as most are,
+    // without a call.
+    static char* IntAt(char* p, long long value) {
+        if (value >= 0 && value < 10) {
+            *p = static_cast<char>('0' + value);
+            return p + 1;
+        }
+        return std::to_chars(p, p + kIntRoom, value).ptr;
+    }
     // Room for n more bytes.
     char* Reserve(std::size_t n) {
         if (used_ + n > kBlock) Flush();

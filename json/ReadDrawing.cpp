@@ -15,13 +15,17 @@ class WriteVisitor {
     explicit WriteVisitor(JsonWriter& w) : w_(w) {}
 
     void Int(std::string_view name, int& value) {
-        Key(name);
-        w_.Int(value);
+        if (name.empty())
+            w_.Int(value);
+        else
+            w_.Field(name, value);
     }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
     void Num(std::string_view name, double& value) {
-        Key(name);
-        w_.Num(value);
+        if (name.empty())
+            w_.Num(value);
+        else
+            w_.Field(name, value);
     }
     void Bool(std::string_view name, bool& value) {
         Key(name);
