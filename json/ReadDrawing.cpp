@@ -1,5 +1,8 @@
 #include "ReadDrawing.h"
 
+#include <array>
+#include <string>
+
 #include "DrawingFields.h"
 #include "EntityFields.h"
 #include "FileEncoding.h"
@@ -83,6 +86,13 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 }
 
 void WriteEntities(WriteVisitor& v, JsonWriter& w, TJGdata& d) {
+    // Each kind's member "kind":"name", composed once.
+    static const auto kKindMembers = [] {
+        std::array<std::string, kKindCount + 1> members;
+        for (int code = 1; code <= kKindCount; ++code)
+            members[code] = "\"kind\":\"" + std::string(kKindNames[code]) + "\"";
+        return members;
+    }();
     w.Key("entities");
     w.StartArray();
     for (int i = 0; i < d.EntN; ++i) {
@@ -90,7 +100,7 @@ void WriteEntities(WriteVisitor& v, JsonWriter& w, TJGdata& d) {
         if (!d.EntAttr(e)) continue;  // an order entry that names no record
         WithKindArray(d, e.yn, [&](auto& records, int) {
             w.StartObject();
-            w.Field("kind", kKindNames[e.yn]);
+            w.Member(kKindMembers[e.yn]);
             VisitFields(v, records[e.no]);
             w.EndObject();
         });
