@@ -1,6 +1,7 @@
 // A JSON writer for the drawing document: compact text straight into a block that goes to the
 // stream when full, numbers in the shortest text that reads back as the same double, texts from
-// UTF-16. Keys are the document's own ASCII names and are written as they stand.
+// UTF-16 encoded into UTF-8 where they go. Keys are the document's own ASCII names and are written
+// as they stand.
 #pragma once
 
 #include <charconv>
@@ -85,6 +86,15 @@ class JsonWriter {
         return block_ + used_;
     }
     void Append(std::string_view bytes);
+    // The escape sequence of a byte that a JSON string cannot hold as it is.
+    void Escape(unsigned char c);
+    // A character of the Basic Multilingual Plane from U+0800 on in UTF-8.
+    static char* ThreeBytes(char* p, char32_t c) {
+        *p++ = static_cast<char>(0xE0 | c >> 12);
+        *p++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        return p;
+    }
     void Put(char c) {
         *Reserve(1) = c;
         ++used_;
@@ -126,7 +136,6 @@ class JsonWriter {
     char block_[kBlock];
     std::size_t used_ = 0;
     bool afterValue_ = false;  // a value was the last thing written: the next one needs a comma
-    std::string utf8_;         // a text's UTF-8, reused
 };
 
 }  // namespace lumojson
