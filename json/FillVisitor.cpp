@@ -1,9 +1,9 @@
 #include "FillVisitor.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
+#include "NumberText.h"
 #include "lumo/Platform.h"
 
 namespace lumojson {
@@ -66,12 +66,9 @@ void FillVisitor::Int(std::string_view name, int& value, int min, int max) {
 void FillVisitor::Num(std::string_view name, double& value) {
     const int v = Get(name, JsonType::Number, "a number");
     const std::string_view text = from_.Text(v);
-    double x = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
-    if (ec != std::errc() || !std::isfinite(x))
+    if (!NumberValue(text, value))
         throw InputError(from_.PointerOf(v),
                          std::string(text) + " is outside the range of a double");
-    value = x;
 }
 
 void FillVisitor::Bool(std::string_view name, bool& value) {

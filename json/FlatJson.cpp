@@ -14,6 +14,31 @@
 
 namespace lumojson {
 
+namespace {
+
+// Whether two names are the same, without a call for the short ones the document has: two
+// overlapping 8-byte or 4-byte comparisons, else byte by byte; longer ones with memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto same = [&](std::size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, a.data() + at, sizeof x);
+        std::memcpy(&y, b.data() + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8 && n <= 16) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+    if (n >= 4 && n < 8) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+}  // namespace
+
 // Values in order from the cursor round to it again: the next one asked for is mostly the next
 // one there.
 template <class Match>
@@ -33,7 +58,7 @@ int FlatObject::FindFromCursor(Match&& match) {
 
 int FlatObject::Find(int parent, std::string_view name) {
     return FindFromCursor(
-        [&](const Value& v) { return v.parent == parent && v.index < 0 && v.key == name; });
+        [&](const Value& v) { return v.parent == parent && v.index < 0 && SameName(v.key, name); });
 }
 
 int FlatObject::FindElement(int parent, int element) {

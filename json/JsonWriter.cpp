@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "NumberText.h"
-#include "lumo/Platform.h"
 
 namespace lumojson {
 
@@ -32,6 +31,15 @@ void JsonWriter::Bool(bool value) {
     Append(value ? "true" : "false");
 }
 
+void JsonWriter::Field(std::string_view name, double value) {
+    if (!std::isfinite(value)) {
+        Key(name);
+        Num(value);
+        return;
+    }
+    used_ = static_cast<std::size_t>(NumberText(value, KeyAt(name, kNumberTextRoom)) - block_);
+}
+
 void JsonWriter::Num(double value) {
     BeforeValue();
     if (!std::isfinite(value)) {
@@ -41,32 +49,86 @@ void JsonWriter::Num(double value) {
     used_ = static_cast<std::size_t>(NumberText(value, Reserve(kNumberTextRoom)) - block_);
 }
 
-// Quotes and backslashes escaped, control characters as \u00XX; everything else as it is.
+namespace {
+
+// A byte written as it is inside a JSON string.
+bool IsPlain(unsigned char c) {
+    return c >= 0x20 && c != '"' && c != '\\';
+}
+
+}  // namespace
+
+void JsonWriter::Escape(unsigned char c) {
+    char escape[7] = {'\\', static_cast<char>(c), 0};
+    if (c < 0x20) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::memcpy(escape, "\\u00", 4);
+        escape[4] = kHex[c >> 4];
+        escape[5] = kHex[c & 15];
+    }
+    Append(escape);
+}
+
+// Quotes and backslashes escaped, control characters as \u00XX; everything else as it is. A text
+// with nothing to escape, as most are, is copied whole.
 void JsonWriter::Text(std::string_view utf8) {
     BeforeValue();
-    Put('"');
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        Append(utf8.substr(plain, i - plain));
-        char escape[7] = {'\\', static_cast<char>(c), 0};
-        if (c < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            std::memcpy(escape, "\\u00", 4);
-            escape[4] = kHex[c >> 4];
-            escape[5] = kHex[c & 15];
-        }
-        Append(escape);
-        plain = i + 1;
+    while (plain < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[plain])))
+        ++plain;
+    if (plain == utf8.size() && utf8.size() + 2 <= kBlock) {
+        char* p = Reserve(utf8.size() + 2);
+        *p = '"';
+        std::memcpy(p + 1, utf8.data(), utf8.size());
+        p[utf8.size() + 1] = '"';
+        used_ += utf8.size() + 2;
+        return;
     }
-    Append(utf8.substr(plain));
+    Put('"');
+    std::size_t run = 0;  // where the plain bytes not yet written start
+    for (std::size_t i = plain; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (IsPlain(c)) continue;
+        Append(utf8.substr(run, i - run));
+        Escape(c);
+        run = i + 1;
+    }
+    Append(utf8.substr(run));
     Put('"');
 }
 
+// Each character encoded into UTF-8 where it goes, escaped as the UTF-8 text is; a lone
+// surrogate is written as U+FFFD, as the library encodes it.
 void JsonWriter::Text(std::u16string_view text) {
-    utf8_ = platform::EncodeUtf8(text);
-    Text(std::string_view(utf8_));
+    BeforeValue();
+    Put('"');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c < 0x80 && !IsPlain(static_cast<unsigned char>(c))) {
+            Escape(static_cast<unsigned char>(c));
+            continue;
+        }
+        char* p = Reserve(4);
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | c >> 6);
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            p = ThreeBytes(p, c);
+        } else if (c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            const char32_t pair = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            *p++ = static_cast<char>(0xF0 | pair >> 18);
+            *p++ = static_cast<char>(0x80 | (pair >> 12 & 0x3F));
+            *p++ = static_cast<char>(0x80 | (pair >> 6 & 0x3F));
+            *p++ = static_cast<char>(0x80 | (pair & 0x3F));
+        } else {
+            p = ThreeBytes(p, 0xFFFD);
+        }
+        used_ = static_cast<std::size_t>(p - block_);
+    }
+    Put('"');
 }
 
 }  // namespace lumojson

@@ -1,6 +1,7 @@
 // A JSON writer for the drawing document: compact text straight into a block that goes to the
 // stream when full, numbers in the shortest text that reads back as the same double, texts from
-// UTF-16. Keys are the document's own ASCII names and are written as they stand.
+// UTF-16 encoded into UTF-8 where they go. Keys are the document's own ASCII names and are written
+// as they stand.
 #pragma once
 
 #include <charconv>
@@ -19,23 +20,12 @@ class JsonWriter {
     JsonWriter& operator=(const JsonWriter&) = delete;
 
     void Key(std::string_view name) {
-        char* p = Reserve(name.size() + 4);
-        if (afterValue_) *p++ = ',';
-        *p++ = '"';
-        p = CopyShort(p, name);
-        *p++ = '"';
-        *p++ = ':';
-        used_ = static_cast<std::size_t>(p - block_);
+        used_ = static_cast<std::size_t>(KeyAt(name, 0) - block_);
         afterValue_ = false;
     }
     void Int(long long value) {
         BeforeValue();
-        if (value >= 0 && value < 10) {
-            Put(static_cast<char>('0' + value));
-            return;
-        }
-        char* p = Reserve(24);
-        used_ = static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - block_);
+        used_ = static_cast<std::size_t>(IntAt(Reserve(kIntRoom), value) - block_);
     }
     void Bool(bool value);
     // A non-finite number has no JSON text: it is written as null.
@@ -49,15 +39,18 @@ class JsonWriter {
     // Hands what is collected to the stream.
     void Flush();
 
-    // Key and value in one call.
+    // A member given whole as JSON text ("key":value), such as a constant one composed once.
+    void Member(std::string_view json) {
+        char* p = Reserve(json.size() + 1);
+        if (afterValue_) *p++ = ',';
+        used_ = static_cast<std::size_t>(CopyShort(p, json) - block_);
+        afterValue_ = true;
+    }
+    // Key and value in one call, with room made once for both.
     void Field(std::string_view name, int value) {
-        Key(name);
-        Int(value);
+        used_ = static_cast<std::size_t>(IntAt(KeyAt(name, kIntRoom), value) - block_);
     }
-    void Field(std::string_view name, double value) {
-        Key(name);
-        Num(value);
-    }
+    void Field(std::string_view name, double value);
     void Field(std::string_view name, std::string_view utf8) {
         Key(name);
         Text(utf8);
@@ -65,12 +58,43 @@ class JsonWriter {
 
   private:
     static constexpr std::size_t kBlock = 1 << 16;
+    static constexpr std::size_t kIntRoom = 24;
+    // The key (with the comma before it when a value came last) written, with room for
+    // valueRoom more bytes after it; answers where its value goes, which the caller writes.
+    char* KeyAt(std::string_view name, std::size_t valueRoom) {
+        char* p = Reserve(name.size() + 4 + valueRoom);
+        if (afterValue_) *p++ = ',';
+        *p++ = '"';
+        p = CopyShort(p, name);
+        *p++ = '"';
+        *p++ = ':';
+        afterValue_ = true;
+        return p;
+    }
+    // Writes value at p (kIntRoom bytes of room) and answers its end; one digit, as most are,
+    // without a call.
+    static char* IntAt(char* p, long long value) {
+        if (value >= 0 && value < 10) {
+            *p = static_cast<char>('0' + value);
+            return p + 1;
+        }
+        return std::to_chars(p, p + kIntRoom, value).ptr;
+    }
     // Room for n more bytes.
     char* Reserve(std::size_t n) {
         if (used_ + n > kBlock) Flush();
         return block_ + used_;
     }
     void Append(std::string_view bytes);
+    // The escape sequence of a byte that a JSON string cannot hold as it is.
+    void Escape(unsigned char c);
+    // A character of the Basic Multilingual Plane from U+0800 on in UTF-8.
+    static char* ThreeBytes(char* p, char32_t c) {
+        *p++ = static_cast<char>(0xE0 | c >> 12);
+        *p++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        return p;
+    }
     void Put(char c) {
         *Reserve(1) = c;
         ++used_;
@@ -112,7 +136,6 @@ class JsonWriter {
     char block_[kBlock];
     std::size_t used_ = 0;
     bool afterValue_ = false;  // a value was the last thing written: the next one needs a comma
-    std::string utf8_;         // a text's UTF-8, reused
 };
 
 }  // namespace lumojson

@@ -1,14 +1,18 @@
 #include "NumberText.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace lumojson {
 
 namespace {
+
+// Digits are stored eight at a time, the first in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -73,35 +77,37 @@ int TrailingZeros(std::uint64_t n, int limit) {
     return zeros;
 }
 
-// "00" to "99".
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// The last count digits of n written backwards from end, two at a time.
-void SmallDigitsBefore(char* end, std::uint32_t n, int count) {
-    for (; count >= 2; count -= 2) {
-        const std::uint32_t pair = n % 100 * 2;
-        n /= 100;
-        *--end = kDigitPairs[pair + 1];
-        *--end = kDigitPairs[pair];
-    }
-    if (count > 0) *--end = static_cast<char>('0' + n % 10);
+// The 8 decimal digits of n (below 10^8, leading zeros included) as characters, the first in
+// the lowest byte: n split into halves of 4 digits in 32-bit lanes, those into pairs in 16-bit
+// lanes and those into digits in bytes, each step one multiplication for all lanes (exact for
+// these ranges: x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
+std::uint64_t EightDigits(std::uint32_t n) {
+    const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
+    const std::uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
+    const std::uint64_t pairs = (halves - hundreds * 100) << 16 | hundreds;
+    const std::uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
+    return ((pairs - tens * 10) << 8 | tens) | 0x3030303030303030;
 }
 
-// The last count (at most 16) digits of n written backwards from end, eight at a time in 32 bits.
+// The count (1 to 8) digits of n written to end - count in one 8-byte store: the bytes up
+// to 8 - count after end are overwritten too.
+void SmallDigitsBefore(char* end, std::uint32_t n, int count) {
+    const std::uint64_t digits = EightDigits(n) >> (8 * (8 - count));
+    std::memcpy(end - count, &digits, 8);
+}
+
+// The count (1 to 24, leading zeros included) digits of n (below 10^16) written to end - count,
+// eight at a time from the first, the bytes up to 7 after end overwritten too.
 void DigitsBefore(char* end, std::uint64_t n, int count) {
-    constexpr std::uint32_t kEight = 100000000;
+    constexpr std::uint64_t kEight = 100000000;
+    if (count > 16) {  // leading zeros of a fraction
+        SmallDigitsBefore(end - 16, 0, count - 16);
+        count = 16;
+    }
     if (count > 8) {
-        SmallDigitsBefore(end, static_cast<std::uint32_t>(n % kEight), 8);
-        end -= 8;
-        n /= kEight;
-        count -= 8;
+        SmallDigitsBefore(end - 8, static_cast<std::uint32_t>(n / kEight), count - 8);
+        n %= kEight;
+        count = 8;
     }
     SmallDigitsBefore(end, static_cast<std::uint32_t>(n), count);
 }
@@ -155,7 +161,65 @@ char* ShortDecimal(double magnitude, char* out) {
     return nullptr;
 }
 
+// Up to 19 digits fit in 64 bits; a whole number up to 2^53, and a power of ten up to 10^22, is
+// a double exactly.
+constexpr int kMostDigits = 19;
+constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+constexpr int kExactPower = 22;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The digits from at on added to n (at most kMostDigits in all, else false); at moves past them.
+bool AddDigits(std::string_view text, std::size_t& at, std::uint64_t& n, int& digits) {
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (++digits > kMostDigits) return false;
+        n = n * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    }
+    return true;
+}
+
+// The value of a JSON number's text when its digits make a whole number the double holds
+// exactly and its power of ten is one too: then one multiplication or division of the two
+// rounds as reading the text does. False for any other text.
+bool ExactValue(std::string_view text, double& value) {
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    std::uint64_t n = 0;
+    int digits = 0;
+    if (!AddDigits(text, at, n, digits)) return false;
+    int exponent = 0;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t point = ++at;
+        if (!AddDigits(text, at, n, digits)) return false;
+        exponent = -static_cast<int>(at - point);
+    }
+    if (at < text.size()) {  // the exponent: 'e' or 'E', a sign, digits
+        const bool negative = text[++at] == '-';
+        if (text[at] == '-' || text[at] == '+') ++at;
+        if (text.size() - at > 3) return false;
+        int e = 0;
+        for (; at < text.size(); ++at)
+            e = e * 10 + (text[at] - '0');
+        exponent += negative ? -e : e;
+    }
+    if (n > kExactWhole || exponent < -kExactPower || exponent > kExactPower) return false;
+    const double whole = static_cast<double>(n);
+    const double magnitude =
+        exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
+    value = text[0] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
+
+bool NumberValue(std::string_view text, double& value) {
+    if (!text.empty() && ExactValue(text, value)) return true;
+    double x = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (ec != std::errc() || !std::isfinite(x)) return false;
+    value = x;
+    return true;
+}
 
 char* NumberText(double value, char* out) {
     const double magnitude = std::fabs(value);

@@ -1,14 +1,22 @@
-// Numbers as JSON text: the shortest text that reads back as the same double, character for
-// character as std::to_chars(char*, char*, double) writes it (fixed notation unless scientific
-// is shorter), found without its general algorithm for the numbers drawings mostly hold.
+// Numbers as JSON text both ways. Written: the shortest text that reads back as the same double,
+// character for character as std::to_chars(char*, char*, double) writes it (fixed notation
+// unless scientific is shorter). Read: the double nearest to the text, as std::from_chars finds
+// it. Both without the general algorithms for the numbers drawings mostly hold.
 #pragma once
+
+#include <string_view>
 
 namespace lumojson {
 
 // Room the text of any double needs.
 inline constexpr int kNumberTextRoom = 32;
 
-// Writes the text of value at out (kNumberTextRoom bytes of room) and answers its end.
+// Writes the text of value at out (kNumberTextRoom bytes of room) and answers its end; the
+// bytes of the room after the end may be overwritten.
 char* NumberText(double value, char* out);
+
+// Reads the text of a JSON number into value; false when it is beyond the range of a double
+// (too large, or too small to be told from zero).
+bool NumberValue(std::string_view text, double& value);
 
 }  // namespace lumojson

@@ -1,5 +1,8 @@
 #include "ReadDrawing.h"
 
+#include <array>
+#include <string>
+
 #include "DrawingFields.h"
 #include "EntityFields.h"
 #include "FileEncoding.h"
@@ -15,13 +18,17 @@ class WriteVisitor {
     explicit WriteVisitor(JsonWriter& w) : w_(w) {}
 
     void Int(std::string_view name, int& value) {
-        Key(name);
-        w_.Int(value);
+        if (name.empty())
+            w_.Int(value);
+        else
+            w_.Field(name, value);
     }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
     void Num(std::string_view name, double& value) {
-        Key(name);
-        w_.Num(value);
+        if (name.empty())
+            w_.Num(value);
+        else
+            w_.Field(name, value);
     }
     void Bool(std::string_view name, bool& value) {
         Key(name);
@@ -79,6 +86,13 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 }
 
 void WriteEntities(WriteVisitor& v, JsonWriter& w, TJGdata& d) {
+    // Each kind's member "kind":"name", composed once.
+    static const auto kKindMembers = [] {
+        std::array<std::string, kKindCount + 1> members;
+        for (int code = 1; code <= kKindCount; ++code)
+            members[code] = "\"kind\":\"" + std::string(kKindNames[code]) + "\"";
+        return members;
+    }();
     w.Key("entities");
     w.StartArray();
     for (int i = 0; i < d.EntN; ++i) {
@@ -86,7 +100,7 @@ void WriteEntities(WriteVisitor& v, JsonWriter& w, TJGdata& d) {
         if (!d.EntAttr(e)) continue;  // an order entry that names no record
         WithKindArray(d, e.yn, [&](auto& records, int) {
             w.StartObject();
-            w.Field("kind", kKindNames[e.yn]);
+            w.Member(kKindMembers[e.yn]);
             VisitFields(v, records[e.no]);
             w.EndObject();
         });

@@ -1,13 +1,15 @@
 // lumo-json's number text against std::to_chars, which it must equal character for character:
 // the numbers drawings hold (whole numbers, decimals of up to 16 digits), the edges of its fast
 // path (powers of ten, the neighbours of each value, where scientific notation is as short) and
-// random doubles of every kind.
+// random doubles of every kind. Read back, the text must give what std::from_chars gives: the
+// edges of the exact path (2^53, 10^22, 19 digits) and random texts of every length and form.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -82,6 +84,86 @@ TEST(NumberText, RandomDoubles) {
         const double v = std::bit_cast<double>(random());
         if (std::isfinite(v)) ExpectSameAround(v);
         ExpectSameAround(static_cast<double>(random() % 100000000));
+    }
+}
+
+// What std::from_chars reads from text, or nothing for a text beyond a double's range.
+std::optional<double> FromChars(const std::string& text) {
+    double x = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (ec != std::errc() || !std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+void ExpectReadAsFromChars(const std::string& text) {
+    double value = 0;
+    const bool read = lumojson::NumberValue(text, value);
+    const std::optional<double> expected = FromChars(text);
+    ASSERT_EQ(read, expected.has_value()) << text;
+    if (read) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(*expected))
+            << text;
+    }
+}
+
+TEST(NumberValue, EdgesOfTheExactPath) {
+    for (const char* text : {"0",
+                             "-0",
+                             "0.0",
+                             "-0.0",
+                             "1",
+                             "-1",
+                             "0.5",
+                             "9007199254740992",
+                             "9007199254740993",
+                             "9007199254740991.5",
+                             "1e22",
+                             "1e23",
+                             "1E22",
+                             "1e+22",
+                             "1e-22",
+                             "1e-23",
+                             "123e-25",
+                             "1234567890123456789",
+                             "12345678901234567890",
+                             "0.1234567890123456789",
+                             "0.00000000000000000001",
+                             "4.35",
+                             "26856.2852478364",
+                             "-34619.74197052",
+                             "0.30000000000000004",
+                             "1e308",
+                             "1.8e308",
+                             "1e-400",
+                             "5e-324",
+                             "2e-324",
+                             "1e999",
+                             "0.000",
+                             "100000000000000000000000"})
+        ExpectReadAsFromChars(text);
+}
+
+TEST(NumberValue, RandomTexts) {
+    std::mt19937_64 random(53);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 20);
+        std::string mantissa = std::to_string(1 + random() % 9);
+        for (int d = 1; d < digits; ++d)
+            mantissa += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % 2 ? 1 + random() % mantissa.size() : mantissa.size();
+        std::string text = random() % 2 ? "-" : "";
+        text += mantissa.substr(0, point);
+        if (point < mantissa.size()) {
+            text += '.';
+            text += mantissa.substr(point);
+        }
+        if (random() % 3 == 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(random() % 60) - 30);
+        }
+        ExpectReadAsFromChars(text);
+        const double v = std::bit_cast<double>(random());
+        if (std::isfinite(v)) ExpectReadAsFromChars(Written(v));
     }
 }
 
