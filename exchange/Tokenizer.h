@@ -74,6 +74,9 @@ class TokenTable {
     // for (most lines ask for token 0 several times).
     std::u16string_view Decoded(std::size_t k) const;
 
+    // Splits the rest of a line in bytes from where splitting turns careful.
+    void SplitRest(const char* begin, const char* p, const char* end, std::size_t slot);
+
     // Makes slot the token of before, a quotation mark and after, the rest of a line in bytes.
     void QuotedToken(std::string_view before, std::string_view after, std::size_t slot);
 
