@@ -10,6 +10,7 @@
 #include "lumo/MyFunc.h"
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
+#include "util/NumberText.h"
 
 namespace lumo::detail {
 
@@ -51,7 +52,7 @@ class TokenTable {
     // bytes is read as it stands: its ASCII bytes are its characters, and any other byte belongs
     // to a character that no number has.
     double F(int k) const {
-        if (IsByteSlot(k)) return MyStrToFloat(bytes_[static_cast<std::size_t>(k)]);
+        if (IsByteSlot(k)) return FloatOfUnblankedText(bytes_[static_cast<std::size_t>(k)]);
         return MyStrToFloat((*this)[k]);
     }
     int I(int k) const {
