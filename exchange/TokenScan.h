@@ -1,17 +1,20 @@
-// The scan at the heart of the token table (Tokenizer.cpp): how far a token of plain characters
-// goes. A character is plain while splitting is on when it goes into the current token as it
-// stands: every one from U+0021 on except the quotation mark and "=", which end the splitting;
-// in a line that splits before it is decoded, every byte from 0x21 on except those two (a byte
-// from 0x80 on belongs to a character from U+0080 on).
+// The scans at the heart of the token table (Tokenizer.cpp): how far a token of plain characters
+// goes, and for a line in bytes, which bytes of a window of it end a token. A character is plain
+// while splitting is on when it goes into the current token as it stands: every one from U+0021 on
+// except the quotation mark and "=", which end the splitting; in a line that splits before it is
+// decoded, every byte from 0x21 on except those two (a byte from 0x80 on belongs to a character
+// from U+0080 on).
 //
 // Each scan comes in the tiers the build can run: Scalar looks at one unit at a time and runs
 // everywhere; Sse2, where the compiler targets SSE2 (always on x86-64), looks at a vector of
 // units at a time and at the rest as Scalar does. Every tier gives the same answer; SkipPlain
-// runs the widest, and the tests run each tier on its own. Defined here so that they inline into
-// the splitting loops.
+// and ByteWindowAt run the widest, and the tests run each tier on its own. Defined here so that
+// they inline into the splitting loops.
 #pragma once
 
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/TextScan.h"
 #ifdef __SSE2__
@@ -34,11 +37,21 @@ inline const char16_t* SkipPlainScalar(const char16_t* p, const char16_t* end) {
     return p;
 }
 
-// The first byte from p on that is not plain, or end; the line's start is the wider tiers'.
-inline const char* SkipPlainScalar(const char* p, const char* end, const char* = nullptr) {
-    while (p < end && IsPlain(*p))
-        ++p;
-    return p;
+// What the bytes of a window of a line are to the splitting: bit i for the byte at p + i, for the
+// bytes from p to p + 16 or to the line's end, whichever comes first; no bit past the line's end.
+struct ByteWindow {
+    unsigned notPlain = 0;    // bytes that end a token, separators among them
+    unsigned separators = 0;  // blanks and tabs
+};
+
+inline ByteWindow ByteWindowScalar(const char* p, const char* end, const char* = nullptr) {
+    ByteWindow window;
+    const auto size = end - p < 16 ? end - p : 16;
+    for (int i = 0; i < size; ++i) {
+        if (!IsPlain(p[i])) window.notPlain |= 1u << i;
+        if (p[i] == ' ' || p[i] == '\t') window.separators |= 1u << i;
+    }
+    return window;
 }
 
 #ifdef __SSE2__
@@ -69,19 +82,30 @@ inline unsigned NotPlainMask(const char* p) {
     return static_cast<unsigned>(_mm_movemask_epi8(stop));
 }
 
-// The first byte from p on that is not plain, or end, in a line from line to end: sixteen at a
-// time; the last bytes, when the line has sixteen, as the last sixteen of the line with those
-// before p shifted out of the mask, so that nothing outside the line is read.
-inline const char* SkipPlainSse2(const char* p, const char* end, const char* line) {
-    for (; end - p >= 16; p += 16) {
-        if (const unsigned mask = NotPlainMask(p); mask != 0) return p + std::countr_zero(mask);
+// The window of the sixteen bytes at p.
+inline ByteWindow WindowOfSixteen(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+    return {NotPlainMask(p), static_cast<unsigned>(_mm_movemask_epi8(separators))};
+}
+
+// The window at p in a line from line to end; its last bytes, when the line has sixteen, as the
+// last sixteen of the line with those before p shifted out, and otherwise as a copy, so that
+// nothing outside the line is read.
+inline ByteWindow ByteWindowSse2(const char* p, const char* end, const char* line) {
+    if (end - p >= 16) return WindowOfSixteen(p);
+    if (end - line < 16) {
+        char copy[16] = {};
+        const auto size = static_cast<std::size_t>(end - p);
+        std::memcpy(copy, p, size);
+        const unsigned inLine = (1u << size) - 1;
+        const ByteWindow window = WindowOfSixteen(copy);
+        return {window.notPlain & inLine, window.separators & inLine};
     }
-    if (p < end && end - line >= 16) {
-        const auto rest = static_cast<int>(end - p);
-        const unsigned mask = NotPlainMask(end - 16) >> (16 - rest);
-        return mask != 0 ? p + std::countr_zero(mask) : end;
-    }
-    return SkipPlainScalar(p, end);
+    const ByteWindow last = WindowOfSixteen(end - 16);
+    const auto before = static_cast<unsigned>(16 - (end - p));
+    return {last.notPlain >> before, last.separators >> before};
 }
 #endif
 
@@ -89,8 +113,8 @@ inline const char* SkipPlainSse2(const char* p, const char* end, const char* lin
 inline const char16_t* SkipPlain(const char16_t* p, const char16_t* end) {
     return LUMO_WIDEST_TIER(SkipPlain)(p, end);
 }
-inline const char* SkipPlain(const char* p, const char* end, const char* line) {
-    return LUMO_WIDEST_TIER(SkipPlain)(p, end, line);
+inline ByteWindow ByteWindowAt(const char* p, const char* end, const char* line) {
+    return LUMO_WIDEST_TIER(ByteWindow)(p, end, line);
 }
 
 }  // namespace lumo::detail::token

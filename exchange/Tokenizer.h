@@ -10,6 +10,7 @@
 #include "lumo/MyFunc.h"
 #include "lumo/Platform.h"
 #include "platform/LineReader.h"
+#include "util/NumberText.h"
 
 namespace lumo::detail {
 
@@ -51,7 +52,7 @@ class TokenTable {
     // bytes is read as it stands: its ASCII bytes are its characters, and any other byte belongs
     // to a character that no number has.
     double F(int k) const {
-        if (IsByteSlot(k)) return MyStrToFloat(bytes_[static_cast<std::size_t>(k)]);
+        if (IsByteSlot(k)) return FloatOfUnblankedText(bytes_[static_cast<std::size_t>(k)]);
         return MyStrToFloat((*this)[k]);
     }
     int I(int k) const {
@@ -73,6 +74,9 @@ class TokenTable {
     // Token k of the bytes, decoded; operator[] calls it only the first time the token is asked
     // for (most lines ask for token 0 several times).
     std::u16string_view Decoded(std::size_t k) const;
+
+    // Splits the rest of a line in bytes from where splitting turns careful.
+    void SplitRest(const char* begin, const char* p, const char* end, std::size_t slot);
 
     // Makes slot the token of before, a quotation mark and after, the rest of a line in bytes.
     void QuotedToken(std::string_view before, std::string_view after, std::size_t slot);

@@ -2,7 +2,6 @@
 // a plain character is.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,16 +36,27 @@ TEST(TokenizerTiers, SkipPlainStopsAtTheFirstCharacterThatEndsAToken) {
     ExpectScanTiersMatch(kTextTiers, u"a1.-\u3042Z"sv, interesting, EndsAToken<char16_t>);
 }
 
-const Tier<const char*(const char*, const char*, const char*)> kByteTiers[] = {
-    {"scalar", token::SkipPlainScalar},
+const Tier<token::ByteWindow(const char*, const char*, const char*)> kByteTiers[] = {
+    {"scalar", token::ByteWindowScalar},
 #ifdef __SSE2__
-    {"sse2", token::SkipPlainSse2},
+    {"sse2", token::ByteWindowSse2},
 #endif
 };
 
-TEST(TokenizerTiers, SkipPlainStopsAtTheFirstByteThatEndsATokenAndReadsOnlyTheLine) {
-    // As for text; bytes from 0x80 on never end a token. The scan starts at the line's start, or
-    // after more than a vector of bytes that end tokens, as a scan after separators does.
+// The window of the sixteen bytes from p, or of those to the line's end, written from what a
+// plain byte and a separator are.
+token::ByteWindow ExpectedWindow(const char* p, const char* end) {
+    token::ByteWindow window;
+    for (int i = 0; i < 16 && p + i < end; ++i) {
+        if (EndsAToken(p[i])) window.notPlain |= 1u << i;
+        if (p[i] == ' ' || p[i] == '\t') window.separators |= 1u << i;
+    }
+    return window;
+}
+
+TEST(TokenizerTiers, ByteWindowMarksTheBytesThatEndATokenAndReadsOnlyTheLine) {
+    // As for text; bytes from 0x80 on never end a token. The window starts at the line's start,
+    // or after more than a vector of bytes, as the windows after the first do.
     const std::string_view interesting = " \t\"=\0\x01\x1F\r\n!#<>\x7F\x80\xA0\xA2\xBD\xFF"sv;
     for (const std::string_view before : {""sv, "= \"\t= \"\t= \"\t= \"\t="sv}) {
         for (const auto& tier : kByteTiers) {
@@ -56,10 +66,11 @@ TEST(TokenizerTiers, SkipPlainStopsAtTheFirstByteThatEndsATokenAndReadsOnlyTheLi
                 const std::vector<char> line = Exact(std::string_view(joined));
                 const char* const p = line.data() + before.size();
                 const char* const end = line.data() + line.size();
-                const auto want = std::find_if(p, end, EndsAToken<char>);
-                const char* const got = tier.run(p, end, line.data());
-                EXPECT_EQ(got - p, want - p) << Hex(std::string_view(joined));
-                return got == want;
+                const token::ByteWindow want = ExpectedWindow(p, end);
+                const token::ByteWindow got = tier.run(p, end, line.data());
+                EXPECT_EQ(got.notPlain, want.notPlain) << Hex(std::string_view(joined));
+                EXPECT_EQ(got.separators, want.separators) << Hex(std::string_view(joined));
+                return got.notPlain == want.notPlain && got.separators == want.separators;
             });
         }
     }

@@ -12,6 +12,7 @@
 
 #include "lumo/MyFunc.h"
 #include "util/Digits.h"
+#include "util/NumberText.h"
 
 namespace {
 
@@ -356,7 +357,10 @@ char16_t* MyFormatInt(int value, char16_t* out) {
 }
 
 double MyStrToFloat(std::string_view text) {
-    const std::string_view number = text.substr(SkipBlanks(text));
+    return lumo::detail::FloatOfUnblankedText(text.substr(SkipBlanks(text)));
+}
+
+double lumo::detail::FloatOfUnblankedText(std::string_view number) {
     if (const std::optional<double> value = ParseShortDecimal(number)) return *value;
     const char* const first = number.data();
     const char* const last = first + number.size();
