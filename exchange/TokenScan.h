@@ -12,6 +12,7 @@
 // they inline into the splitting loops.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -98,7 +99,7 @@ inline ByteWindow ByteWindowSse2(const char* p, const char* end, const char* lin
     if (end - line < 16) {
         char copy[16] = {};
         const auto size = static_cast<std::size_t>(end - p);
-        std::memcpy(copy, p, size);
+        std::copy(p, end, copy);  // an empty line may have no bytes at all (p null)
         const unsigned inLine = (1u << size) - 1;
         const ByteWindow window = WindowOfSixteen(copy);
         return {window.notPlain & inLine, window.separators & inLine};

@@ -363,6 +363,7 @@ void ParseFlat(std::string& json, const std::vector<std::string>& units, FlatObj
                          json[bad] == 0 ? "a NUL byte" : "a byte that is no part of UTF-8 text");
     // In place, keys and texts need no copies; a document made mostly of escape sequences is
     // parsed from a copy instead, rather than keeping as much again.
+    json.reserve(json.size() + kParseRoom);
     const EscapedStretches escaped(json);
     const bool inPlace = escaped.Bytes() <= json.size() / 16;
     FlatHandler handler(!inPlace, units, top, onUnit);

@@ -6,6 +6,7 @@
 // holds them decoded, else copies the object keeps.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -82,6 +83,11 @@ class FlatObject {
     std::deque<std::string> kept_;  // copies of keys and texts: a deque never moves them
     std::size_t cursor_ = 0;        // where the next Find starts: fields are mostly asked in order
 };
+
+// The parser's SSE2 string scan reads whole aligned sixteen-byte blocks, so it reads up to 15
+// bytes past the document's end: ParseFlat gives the text that much room beyond its terminating
+// zero (a caller that reads a document at its size reserves it and saves a copy).
+constexpr std::size_t kParseRoom = 16;
 
 // Parses json (UTF-8), mostly in place: afterwards its strings stand decoded in it. Values of the
 // document go into top, except the elements of the top-level arrays named in units: each of those

@@ -72,7 +72,9 @@ std::optional<std::string> WholeInput(const std::string& in) {
     const auto size = std::filesystem::file_size(path, error);
     std::ifstream f(path, std::ios::binary);
     if (error || !f) return std::nullopt;
-    std::string text(size, '\0');
+    std::string text;
+    text.reserve(size + lumojson::kParseRoom);
+    text.resize(size);
     f.read(text.data(), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(f.gcount()) != size) return std::nullopt;
     return text;

@@ -29,6 +29,9 @@ outermost() {
         echo std
         return
     fi
+    # Any other operator outside a class (a record's hidden friend, such as the comparison of two
+    # iterators): named by the type of its first parameter.
+    [[ $s =~ ^[a-z][a-z][RKO]*(N.*) ]] && s=${BASH_REMATCH[1]}
     # Thunks: an offset or two, then the function.
     [[ $s =~ ^T[hv](n?[0-9]+_)+(.*) ]] && s=${BASH_REMATCH[2]}
     [[ $s =~ ^Tc(.*) ]] && s=${BASH_REMATCH[1]}
