@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures how long lumo.exe takes under Wine from its start until its window shows, for a
 # generated drawing of many entities in code page 932 and in UTF-8, and for the same drawing
-# without entities (its header and names only). The window fills its lists in the show event
-# before it becomes visible, so the time until the window is visible is the time until the
-# filled lists. Beside each wall-clock time stand the user and system time and the page faults of
-# lumo.exe until then. The window on the large drawing is set against the window on the empty one
+# without entities (its header and names only). The window shows first and then reads the drawing
+# and fills its lists before it handles any input: an Escape sent the moment it shows is handled,
+# and the window goes, once the lists are filled. The time until the window has gone is taken as
+# the time until the filled lists. Beside each wall-clock time stand the user and system time and
+# the page faults of lumo.exe until then. The window on the large drawing is set against the window on the empty one
 # plus the time to read the file's bytes (goal: at most 1.2 x), and the same natively: the
 # names-only reading Lumo does (read_bench --names) of both drawings, the bytes alone (--bytes),
 # and the full reading (--read), each in a fresh process. On a busy machine the wall-clock times
@@ -61,11 +62,12 @@ usage_of() {
     echo "$((fields[11] * 1000 / tick)) $((fields[12] * 1000 / tick)) $((fields[7] + fields[9]))"
 }
 
-# One start of lumo.exe with the drawing as its exchange file; prints the milliseconds from the
-# start until the window is visible, and the user and system time and page faults of lumo.exe
-# until then, then cancels the window (the drawing stays as it is).
+# One start of lumo.exe with the drawing as its exchange file, cancelled with Escape as soon as
+# its window shows (the drawing stays as it is); prints the milliseconds from the start until the
+# window has handled the key and gone, and the user and system time and page faults of lumo.exe
+# until then.
 start_once() {
-    local folder=$work/run window= start shown usage pid
+    local folder=$work/run window= start ready usage pid
     rm -rf "$folder"
     mkdir -p "$folder"
     cp "$lumo" "$folder/lumo.exe"
@@ -82,12 +84,17 @@ start_once() {
         [ $(($(now_ms) - start)) -lt 120000 ] || { echo "no window after 120 s" >&2; exit 1; }
         window=$(xdotool search --onlyvisible --name '^Lumo - ' 2>/dev/null | head -1 || true)
     done
-    shown=$(now_ms)
-    usage=$(usage_of "$pid")
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Escape
+    # The usage is taken while the window is still there: the process ends right after it goes.
+    usage=$(usage_of "$pid")
+    while xdotool search --onlyvisible --name '^Lumo - ' >/dev/null 2>&1; do
+        [ $(($(now_ms) - start)) -lt 120000 ] || { echo "window still there after 120 s" >&2; exit 1; }
+        usage=$(usage_of "$pid")
+    done
+    ready=$(now_ms)
     wait "$pid" || true
-    echo "$((shown - start)) $usage"
+    echo "$((ready - start)) $usage"
 }
 
 # One native reading of the drawing in a fresh process (mode --read, --names or --bytes): wall,
@@ -123,7 +130,7 @@ for drawing in cp932 utf8; do
 done
 
 show() { read -r w u s f p <<<"$1"; printf 'wall %6s ms  user %6s ms  sys %5s ms  faults %7s%s' "$w" "$u" "$s" "$f" "${p:+  peak $p MB}"; }
-printf 'lumo.exe under Wine: from its start until the window with the filled lists shows\n'
+printf 'lumo.exe under Wine: from its start until the window with the filled lists answers a key\n'
 printf '(medians of %s runs; lumo.exe'"'"'s user and system time and page faults until then)\n' "$runs"
 for drawing in cp932 utf8; do
     read -r wall user sys _ <<<"${wine[$drawing]}"
