@@ -246,6 +246,8 @@ TEST_F(CodePageTest, FileBytesLookLike) {
         {"Utf8", "lyn\xE5\xA3\x81\r\n", 65001},
         {"Utf8FourBytes", "lyn\xF0\x9F\x98\x80\r\n", 65001},
         {"Latin1", "lyncaf\xE9 \xF1\r\n", 0},
+        {"StrayByteAmidLongAscii",
+         "lyn" + std::string(25, 'a') + "\xA0" + std::string(10, 'b') + "\r\n", 0},
         {"CutShiftJisCharacter", "lyn\x95", 0},
         {"CutUtf8Character", "lyn\xE5\xA3", 932},
         {"Utf8Surrogate", "lyn\xED\xA0\x80\r\n", 0},
