@@ -270,12 +270,7 @@ TEST(AttrTextStyle, PredefinedAndFreeStylesAndTheStateTheyLeave) {
         EXPECT_EQ(NextText(d).cn, a.mjs);
         // The free style's values are kept under a predefined style: a "cn0" line without values
         // brings them back.
-        ReadLines(d, {u"cn0"});
-        const TEntText free = NextText(d);
-        EXPECT_EQ(free.mw, a.mw);
-        EXPECT_EQ(free.mh, a.mh);
-        EXPECT_EQ(free.md, a.md);
-        EXPECT_EQ(free.att.Col, a.col);
+        EXPECT_EQ(FreeStyleKept(d), (FreeStyle{a.mw, a.mh, a.md, a.col}));
     }
 }
 

@@ -511,12 +511,7 @@ TEST(StoreSetters, TextStyleAndTheFreeValuesItKeeps) {
         colour.A_Col(c.storedCol, 0);
         EXPECT_EQ(d.aCol, colour.aCol);
         EXPECT_EQ(NextText(d).cn, c.storedMjs);
-        ReadLines(d, {u"cn0"});
-        const TEntText free = NextText(d);
-        EXPECT_EQ(free.mw, c.mw);
-        EXPECT_EQ(free.mh, c.mh);
-        EXPECT_EQ(free.md, c.md);
-        EXPECT_EQ(free.att.Col, c.storedCol);
+        EXPECT_EQ(FreeStyleKept(d), (FreeStyle{c.mw, c.mh, c.md, c.storedCol}));
     }
 }
 

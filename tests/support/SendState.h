@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,22 @@ inline int NextPointColour(TJGdata& d) {
 inline int NextSolidColour(TJGdata& d) {
     d.A_Solid2(0, 0, 1, 1);
     return d.EntSld2[static_cast<std::size_t>(d.EntSld2N) - 1].Color;
+}
+
+// The free text style (sizes and colour) kept under a predefined style, as a "cn0" line without
+// values brings it back for the next text.
+struct FreeStyle {
+    double mw, mh, md;
+    int col;
+    bool operator==(const FreeStyle&) const = default;
+};
+inline void PrintTo(const FreeStyle& s, std::ostream* os) {
+    *os << "{mw " << s.mw << ", mh " << s.mh << ", md " << s.md << ", col " << s.col << "}";
+}
+inline FreeStyle FreeStyleKept(TJGdata& d) {
+    ReadLines(d, {u"cn0"});
+    const TEntText t = NextText(d);
+    return {t.mw, t.mh, t.md, t.att.Col};
 }
 
 // The lines call(d) appends to the command buffer.
