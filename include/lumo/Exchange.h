@@ -462,13 +462,12 @@ class TJGdata {
     // lines of polyline runs as single lines. What no command carries is lost: block inserts are
     // skipped, index-point references (att.IPNo) dropped, a dimension of blank text gets its
     // length; LastReplayReport counts every such entry. Writes "bz" first when Zusun is set,
-    // and selects CurLGrp and CurLay again at the end. Does
-    // not call S_Init. The arguments override the entities' own values: a1 layer group and a2
-    // layer (when 0 to 15); a3 colour (pen colour; point colour; solid colour, 10 meaning the RGB
-    // value a8), a4 line type, a5 width; a6 text colour (texts written in the free style 0 with
-    // their own sizes); a7 "cc" value of texts; -1 keeps the entity's own. Escape held at every
-    // hundredth entry empties the whole command buffer and stops; only the final layer selection
-    // follows.
+    // and selects CurLGrp and CurLay again at the end. Does not call S_Init. The arguments
+    // override the entities' own values: a1 layer group and a2 layer (when 0 to 15); a3 colour
+    // (pen colour; point colour; solid colour, 10 meaning the RGB value a8), a4 line type, a5
+    // width; a6 text colour (texts written in the free style 0 with their own sizes); a7 "cc"
+    // value of texts; -1 keeps the entity's own. Escape held at every hundredth entry empties the
+    // whole command buffer and stops; only the final layer selection follows.
     void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
     // As S_EntAll, but writes the lines of each polyline run together between "pl" and "#", the
     // runs in ascending run number after all other entities. Escape is also asked once per run.
