@@ -22,59 +22,15 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // so the one found is the shortest, and no other of its length is closer.
 constexpr double kUnique = 0x1p51;
 
-// The fast path's range: from 1e-3 on, fixed notation is never longer than scientific for a
-// fraction; whole numbers are weighed (FixedIsShortest).
+// The fast path's range (with zero): from 1e-3 on, fixed notation is never longer than
+// scientific for a fraction; whole numbers are weighed (FixedIsShortest).
 constexpr double kSmallest = 1e-3;
-
-constexpr std::uint64_t kWholePowersOfTen[] = {1,
-                                               10,
-                                               100,
-                                               1000,
-                                               10000,
-                                               100000,
-                                               1000000,
-                                               10000000,
-                                               100000000,
-                                               1000000000,
-                                               10000000000,
-                                               100000000000,
-                                               1000000000000,
-                                               10000000000000,
-                                               100000000000000,
-                                               1000000000000000,
-                                               10000000000000000,
-                                               100000000000000000,
-                                               1000000000000000000};
-
-// The number of digits of n.
-int DigitCount(std::uint64_t n) {
-    int count = 1;
-    while (count < 19 && n >= kWholePowersOfTen[count])
-        ++count;
-    return count;
-}
 
 // Whether fixed notation writes a whole number of len digits, the last zeros of them, no longer
 // than scientific ("d.ddde+XX"; the exponent stays below 100): to_chars' choice in a tie.
 bool FixedIsShortest(int len, int zeros) {
     const int significant = len - zeros;
     return len <= significant + (significant > 1 ? 1 : 0) + 4;
-}
-
-// The number of trailing zeros of n, at most limit (n has at most 16 digits).
-int TrailingZeros(std::uint64_t n, int limit) {
-    int zeros = 0;
-    const auto strip = [&](int count, std::uint64_t power) {
-        if (zeros + count <= limit && n % power == 0) {
-            n /= power;
-            zeros += count;
-        }
-    };
-    strip(8, 100000000);
-    strip(4, 10000);
-    strip(2, 100);
-    strip(1, 10);
-    return zeros;
 }
 
 // The 8 decimal digits of n (below 10^8, leading zeros included) as characters, the first in
@@ -89,48 +45,59 @@ std::uint64_t EightDigits(std::uint32_t n) {
     return ((pairs - tens * 10) << 8 | tens) | 0x3030303030303030;
 }
 
-// The count (1 to 8) digits of n written to end - count in one 8-byte store: the bytes up
-// to 8 - count after end are overwritten too.
-void SmallDigitsBefore(char* end, std::uint32_t n, int count) {
-    const std::uint64_t digits = EightDigits(n) >> (8 * (8 - count));
-    std::memcpy(end - count, &digits, 8);
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030;
+
+// The number of '0' characters that begin (or, with last, end) eight digits of EightDigits.
+int ZeroDigits(std::uint64_t digits, bool last) {
+    const std::uint64_t nonZero = digits ^ kZeroDigits;
+    if (nonZero == 0) return 8;
+    return (last ? std::countl_zero(nonZero) : std::countr_zero(nonZero)) / 8;
 }
 
-// The count (1 to 24, leading zeros included) digits of n (below 10^16) written to end - count,
-// eight at a time from the first, the bytes up to 7 after end overwritten too.
-void DigitsBefore(char* end, std::uint64_t n, int count) {
-    constexpr std::uint64_t kEight = 100000000;
-    if (count > 16) {  // leading zeros of a fraction
-        SmallDigitsBefore(end - 16, 0, count - 16);
-        count = 16;
-    }
-    if (count > 8) {
-        SmallDigitsBefore(end - 8, static_cast<std::uint32_t>(n / kEight), count - 8);
-        n %= kEight;
-        count = 8;
-    }
-    SmallDigitsBefore(end, static_cast<std::uint32_t>(n), count);
-}
+// The decimal digits of a whole number below 10^16, leading zeros included, behind 16 more '0'
+// characters (for the leading zeros of a fraction down to 10^-17), with room to copy 16 bytes
+// from any digit on; and how many of its own digits are leading and trailing zeros.
+struct Digits {
+    static constexpr int kEnd = 32;  // one past the last digit
+    char text[48];
+    int leadingZeros = 0;   // of the 16 digits of n
+    int trailingZeros = 0;  // of the 16 digits of n
 
-// The digits of n (not 0) with a point before its last places digits, trailing zeros of the
-// fraction dropped; nullptr for a whole number that scientific notation writes shorter.
+    explicit Digits(std::uint64_t n) {
+        constexpr std::uint64_t kEight = 100000000;
+        const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(n / kEight));
+        const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(n % kEight));
+        std::memcpy(text, &kZeroDigits, 8);
+        std::memcpy(text + 8, &kZeroDigits, 8);
+        std::memcpy(text + 16, &high, 8);
+        std::memcpy(text + 24, &low, 8);
+        std::memset(text + kEnd, '0', sizeof text - kEnd);
+        leadingZeros = ZeroDigits(high, false);
+        if (leadingZeros == 8) leadingZeros += ZeroDigits(low, false);
+        trailingZeros = ZeroDigits(low, true);
+        if (trailingZeros == 8) trailingZeros += ZeroDigits(high, true);
+    }
+};
+
+// The digits of n (below 10^16) with a point before its last places (0 to 18) digits, trailing
+// zeros of the fraction dropped (a fraction that is not all zeros); nullptr for a whole number
+// that scientific notation writes shorter. Writes up to 32 bytes from out.
 char* Decimal(std::uint64_t n, int places, char* out) {
+    const Digits d(n);
+    const int point = Digits::kEnd - places;
+    // The whole part: from the first digit that is not a leading zero, at least one digit.
+    const int first = std::min(16 + d.leadingZeros, point - 1);
+    const int wholeDigits = point - first;
+    std::memcpy(out, d.text + first, 16);
     if (places == 0) {
-        const int len = DigitCount(n);
-        if (len > 5 && !FixedIsShortest(len, TrailingZeros(n, len))) return nullptr;
-        DigitsBefore(out + len, n, len);
-        return out + len;
+        if (wholeDigits > 5 && !FixedIsShortest(wholeDigits, d.trailingZeros)) return nullptr;
+        return out + wholeDigits;
     }
-    const int zeros = TrailingZeros(n, places);
-    n /= kWholePowersOfTen[zeros];
-    places -= zeros;
-    const std::uint64_t whole = n / kWholePowersOfTen[places];
-    const int wholeDigits = DigitCount(whole);
-    char* point = out + wholeDigits;
-    DigitsBefore(point, whole, wholeDigits);
-    *point = '.';
-    DigitsBefore(point + 1 + places, n - whole * kWholePowersOfTen[places], places);
-    return point + 1 + places;
+    char* fraction = out + wholeDigits + 1;
+    fraction[-1] = '.';
+    std::memcpy(fraction, d.text + point, 16);
+    if (places > 16) std::memcpy(fraction + 16, d.text + point + 16, 2);
+    return fraction + places - d.trailingZeros;
 }
 
 // The number of decimal places that give magnitude (at least kSmallest) 15 significant digits;
@@ -145,8 +112,8 @@ int PlacesFor15Digits(double magnitude) {
     return std::max(0, 14 - exponent);
 }
 
-// The fixed text of magnitude (from kSmallest to kUnique) when a decimal of up to 16 significant
-// digits reads back as it, and fixed notation is the shorter; nullptr otherwise.
+// The fixed text of magnitude (0, or from kSmallest to kUnique) when a decimal of up to 16
+// significant digits reads back as it, and fixed notation is the shorter; nullptr otherwise.
 char* ShortDecimal(double magnitude, char* out) {
     const auto whole = static_cast<std::uint64_t>(magnitude);
     if (static_cast<double>(whole) == magnitude) return Decimal(whole, 0, out);
@@ -223,8 +190,8 @@ bool NumberValue(std::string_view text, double& value) {
 
 char* NumberText(double value, char* out) {
     const double magnitude = std::fabs(value);
-    if (magnitude >= kSmallest && magnitude < kUnique) {
-        const bool negative = value < 0;
+    if ((magnitude >= kSmallest && magnitude < kUnique) || magnitude == 0) {
+        const bool negative = std::signbit(value);
         if (char* end = ShortDecimal(magnitude, out + (negative ? 1 : 0))) {
             if (negative) *out = '-';
             return end;

@@ -9,7 +9,7 @@
 namespace lumojson {
 
 // Room the text of any double needs.
-inline constexpr int kNumberTextRoom = 32;
+inline constexpr int kNumberTextRoom = 40;
 
 // Writes the text of value at out (kNumberTextRoom bytes of room) and answers its end; the
 // bytes of the room after the end may be overwritten.
