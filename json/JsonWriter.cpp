@@ -31,22 +31,26 @@ void JsonWriter::Bool(bool value) {
     Append(value ? "true" : "false");
 }
 
-void JsonWriter::Field(std::string_view name, double value) {
-    if (!std::isfinite(value)) {
-        Key(name);
-        Num(value);
+void JsonWriter::PutNumber(double value, char* p) {
+    if (std::isfinite(value)) {
+        used_ = static_cast<std::size_t>(NumberText(value, p) - block_);
         return;
     }
-    used_ = static_cast<std::size_t>(NumberText(value, KeyAt(name, kNumberTextRoom)) - block_);
+    used_ = static_cast<std::size_t>(p - block_);
+    Append("null");
+}
+
+void JsonWriter::Field(std::string_view name, double value) {
+    PutNumber(value, KeyAt(name, kNumberTextRoom));
+}
+
+void JsonWriter::Write(const Piece& before, double value) {
+    PutNumber(value, PieceAt(before, kNumberTextRoom));
 }
 
 void JsonWriter::Num(double value) {
     BeforeValue();
-    if (!std::isfinite(value)) {
-        Append("null");
-        return;
-    }
-    used_ = static_cast<std::size_t>(NumberText(value, Reserve(kNumberTextRoom)) - block_);
+    PutNumber(value, Reserve(kNumberTextRoom));
 }
 
 namespace {
@@ -99,8 +103,7 @@ void JsonWriter::Text(std::string_view utf8) {
 
 // Each character encoded into UTF-8 where it goes, escaped as the UTF-8 text is; a lone
 // surrogate is written as U+FFFD, as the library encodes it.
-void JsonWriter::Text(std::u16string_view text) {
-    BeforeValue();
+void JsonWriter::PutText(std::u16string_view text) {
     Put('"');
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];

@@ -1,7 +1,8 @@
 // A JSON writer for the drawing document: compact text straight into a block that goes to the
 // stream when full, numbers in the shortest text that reads back as the same double, texts from
 // UTF-16 encoded into UTF-8 where they go. Keys are the document's own ASCII names and are written
-// as they stand.
+// as they stand. Records of one kind, which share all but their values, are written as pieces of
+// text composed once (Piece) with a value after each.
 #pragma once
 
 #include <charconv>
@@ -14,6 +15,20 @@ namespace lumojson {
 
 class JsonWriter {
   public:
+    // JSON text composed beforehand, such as a record's text between two of its values; kept
+    // with room to be copied in whole 16-byte moves.
+    class Piece {
+      public:
+        explicit Piece(std::string_view json) : text_(json), size_(json.size()) {
+            text_.resize((size_ + 15) / 16 * 16);
+        }
+
+      private:
+        friend class JsonWriter;
+        std::string text_;  // the piece, padded to a multiple of 16 bytes
+        std::size_t size_;
+    };
+
     explicit JsonWriter(std::ostream& out) : out_(out) {}
     ~JsonWriter() { Flush(); }
     JsonWriter(const JsonWriter&) = delete;
@@ -31,7 +46,10 @@ class JsonWriter {
     // A non-finite number has no JSON text: it is written as null.
     void Num(double value);
     void Text(std::string_view utf8);
-    void Text(std::u16string_view text);
+    void Text(std::u16string_view text) {
+        BeforeValue();
+        PutText(text);
+    }
     void StartObject() { Open('{'); }
     void EndObject() { Close('}'); }
     void StartArray() { Open('['); }
@@ -54,6 +72,27 @@ class JsonWriter {
     void Field(std::string_view name, std::string_view utf8) {
         Key(name);
         Text(utf8);
+    }
+
+    // A value given by pieces follows: the comma before it when it is not the first in its
+    // container. The pieces bring their own punctuation.
+    void BeginValue() { BeforeValue(); }
+    // A piece, and the value after it with room made once for both.
+    void Write(const Piece& before, int value) {
+        used_ = static_cast<std::size_t>(IntAt(PieceAt(before, kIntRoom), value) - block_);
+    }
+    void Write(const Piece& before, double value);
+    void Write(const Piece& before, std::u16string_view text) {
+        used_ = static_cast<std::size_t>(PieceAt(before, 0) - block_);
+        PutText(text);
+    }
+    // The piece after the last value.
+    void Write(const Piece& last) { used_ = static_cast<std::size_t>(PieceAt(last, 0) - block_); }
+    // Where a value goes in a record's text that is to be cut into pieces: the comma before it
+    // as for a value, then a NUL byte (which JSON text never holds) in its place.
+    void Hole() {
+        BeforeValue();
+        Put('\0');
     }
 
   private:
@@ -80,12 +119,25 @@ class JsonWriter {
         }
         return std::to_chars(p, p + kIntRoom, value).ptr;
     }
+    // The piece written with room for valueRoom more bytes after it; answers where its value
+    // goes.
+    char* PieceAt(const Piece& piece, std::size_t valueRoom) {
+        const std::size_t room = piece.text_.size();
+        char* p = Reserve(room + valueRoom);
+        for (std::size_t i = 0; i < room; i += 16)
+            std::memcpy(p + i, piece.text_.data() + i, 16);
+        return p + piece.size_;
+    }
     // Room for n more bytes.
     char* Reserve(std::size_t n) {
         if (used_ + n > kBlock) Flush();
         return block_ + used_;
     }
     void Append(std::string_view bytes);
+    // The text in quotes, encoded into UTF-8 and escaped where it goes.
+    void PutText(std::u16string_view text);
+    // The number's text at p, null for one that has none; p has kNumberTextRoom bytes of room.
+    void PutNumber(double value, char* p);
     // The escape sequence of a byte that a JSON string cannot hold as it is.
     void Escape(unsigned char c);
     // A character of the Basic Multilingual Plane from U+0800 on in UTF-8.

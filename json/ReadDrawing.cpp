@@ -1,7 +1,10 @@
 #include "ReadDrawing.h"
 
 #include <array>
+#include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "DrawingFields.h"
 #include "EntityFields.h"
@@ -12,31 +15,27 @@ namespace lumojson {
 
 namespace {
 
-// Writes every field it visits.
+// Writes every field it visits; as a skeleton writer, it leaves a hole in place of each value.
 class WriteVisitor {
   public:
-    explicit WriteVisitor(JsonWriter& w) : w_(w) {}
+    explicit WriteVisitor(JsonWriter& w, bool skeleton = false) : w_(w), skeleton_(skeleton) {}
 
     void Int(std::string_view name, int& value) {
-        if (name.empty())
-            w_.Int(value);
-        else
-            w_.Field(name, value);
+        Key(name);
+        Value([&] { w_.Int(value); });
     }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
     void Num(std::string_view name, double& value) {
-        if (name.empty())
-            w_.Num(value);
-        else
-            w_.Field(name, value);
+        Key(name);
+        Value([&] { w_.Num(value); });
     }
     void Bool(std::string_view name, bool& value) {
         Key(name);
-        w_.Bool(value);
+        Value([&] { w_.Bool(value); });
     }
     void Text(std::string_view name, std::u16string& value) {
         Key(name);
-        w_.Text(std::u16string_view(value));
+        Value([&] { w_.Text(std::u16string_view(value)); });
     }
     template <class F>
     void Object(std::string_view name, F&& fields) {
@@ -58,7 +57,67 @@ class WriteVisitor {
     void Key(std::string_view name) {
         if (!name.empty()) w_.Key(name);
     }
+    template <class F>
+    void Value(F&& write) {
+        if (skeleton_)
+            w_.Hole();
+        else
+            write();
+    }
     JsonWriter& w_;
+    bool skeleton_;
+};
+
+// The text of every record of one kind, cut at its values: the piece before the first value,
+// those between two values, and the piece after the last.
+using Skeleton = std::vector<JsonWriter::Piece>;
+
+// The skeleton of the kind code's records: one record written with holes for its values, cut
+// at the holes.
+Skeleton SkeletonOf(TJGdata& d, int code) {
+    std::ostringstream text;
+    {
+        JsonWriter w(text);
+        WriteVisitor v(w, true);
+        WithKindArray(d, code, [&](auto& records, int) {
+            std::remove_cvref_t<decltype(records[0])> record{};
+            w.StartObject();
+            w.Key("kind");
+            w.Text(kKindNames[code]);
+            VisitFields(v, record);
+            w.EndObject();
+        });
+    }
+    Skeleton pieces;
+    const std::string json = std::move(text).str();
+    for (std::size_t from = 0, hole = 0; hole != std::string::npos; from = hole + 1) {
+        hole = json.find('\0', from);
+        pieces.emplace_back(std::string_view(json).substr(from, hole - from));
+    }
+    return pieces;
+}
+
+// Writes the values of a record between the pieces of its kind's skeleton.
+class PieceVisitor {
+  public:
+    PieceVisitor(JsonWriter& w, const Skeleton& skeleton) : w_(w), next_(skeleton.data()) {}
+
+    void Int(std::string_view, int& value) { w_.Write(*next_++, value); }
+    void Int(std::string_view, int& value, int, int) { w_.Write(*next_++, value); }
+    void Num(std::string_view, double& value) { w_.Write(*next_++, value); }
+    void Text(std::string_view, std::u16string& value) {
+        w_.Write(*next_++, std::u16string_view(value));
+    }
+    template <class F>
+    void Object(std::string_view, F&& fields) {
+        fields();
+    }
+    // The piece after the last value.
+    void End() { w_.Write(*next_); }
+
+  private:
+    JsonWriter& w_;
+    const JsonWriter::Piece* next_;
 };
 
 void WriteEncoding(JsonWriter& w, const FileEncoding& e) {
@@ -85,24 +144,20 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
     w.EndArray();
 }
 
-void WriteEntities(WriteVisitor& v, JsonWriter& w, TJGdata& d) {
-    // Each kind's member "kind":"name", composed once.
-    static const auto kKindMembers = [] {
-        std::array<std::string, kKindCount + 1> members;
-        for (int code = 1; code <= kKindCount; ++code)
-            members[code] = "\"kind\":\"" + std::string(kKindNames[code]) + "\"";
-        return members;
-    }();
+void WriteEntities(JsonWriter& w, TJGdata& d) {
+    std::array<Skeleton, kKindCount + 1> skeletons;
+    for (int code = 1; code <= kKindCount; ++code)
+        skeletons[code] = SkeletonOf(d, code);
     w.Key("entities");
     w.StartArray();
     for (int i = 0; i < d.EntN; ++i) {
         const TEntNo e = d.EntNo[i];
         if (!d.EntAttr(e)) continue;  // an order entry that names no record
         WithKindArray(d, e.yn, [&](auto& records, int) {
-            w.StartObject();
-            w.Member(kKindMembers[e.yn]);
+            PieceVisitor v(w, skeletons[e.yn]);
+            w.BeginValue();
             VisitFields(v, records[e.no]);
-            w.EndObject();
+            v.End();
         });
     }
     w.EndArray();
@@ -119,7 +174,7 @@ void WriteDocument(TJGdata& d, const FileEncoding& encoding, std::ostream& out) 
     WriteEncoding(w, encoding);
     VisitDrawing(v, d);
     WriteIndexPoints(w, d);
-    WriteEntities(v, w, d);
+    WriteEntities(w, d);
     w.EndObject();
 }
 
