@@ -31,26 +31,19 @@ void JsonWriter::Bool(bool value) {
     Append(value ? "true" : "false");
 }
 
-void JsonWriter::PutNumber(double value, char* p) {
-    if (std::isfinite(value)) {
-        used_ = static_cast<std::size_t>(NumberText(value, p) - block_);
-        return;
-    }
-    used_ = static_cast<std::size_t>(p - block_);
-    Append("null");
+char* JsonWriter::NumberAt(char* p, double value) {
+    if (std::isfinite(value)) return NumberText(value, p);
+    std::memcpy(p, "null", 4);
+    return p + 4;
 }
 
 void JsonWriter::Field(std::string_view name, double value) {
-    PutNumber(value, KeyAt(name, kNumberTextRoom));
-}
-
-void JsonWriter::Write(const Piece& before, double value) {
-    PutNumber(value, PieceAt(before, kNumberTextRoom));
+    WrittenTo(NumberAt(KeyAt(name, kNumberTextRoom), value));
 }
 
 void JsonWriter::Num(double value) {
     BeforeValue();
-    PutNumber(value, Reserve(kNumberTextRoom));
+    WrittenTo(NumberAt(Reserve(kNumberTextRoom), value));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // text composed once (Piece) with a value after each.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <ostream>
@@ -16,16 +17,16 @@ namespace lumojson {
 class JsonWriter {
   public:
     // JSON text composed beforehand, such as a record's text between two of its values; kept
-    // with room to be copied in whole 16-byte moves.
+    // with room to be copied in whole 16-byte moves, 32 bytes at least.
     class Piece {
       public:
         explicit Piece(std::string_view json) : text_(json), size_(json.size()) {
-            text_.resize((size_ + 15) / 16 * 16);
+            text_.resize(std::max<std::size_t>(32, (size_ + 15) / 16 * 16));
         }
 
       private:
         friend class JsonWriter;
-        std::string text_;  // the piece, padded to a multiple of 16 bytes
+        std::string text_;  // the piece, padded
         std::size_t size_;
     };
 
@@ -77,17 +78,35 @@ class JsonWriter {
     // A value given by pieces follows: the comma before it when it is not the first in its
     // container. The pieces bring their own punctuation.
     void BeginValue() { BeforeValue(); }
-    // A piece, and the value after it with room made once for both.
-    void Write(const Piece& before, int value) {
-        used_ = static_cast<std::size_t>(IntAt(PieceAt(before, kIntRoom), value) - block_);
+    // Writing by pieces through a cursor: Room(n) answers where n bytes of room start, the
+    // static writers below write at a cursor and answer their end, and WrittenTo(end) takes
+    // everything up to end as written (before any other call).
+    char* Room(std::size_t n) { return Reserve(n); }
+    void WrittenTo(char* end) { used_ = static_cast<std::size_t>(end - block_); }
+    // The room a piece takes at a cursor: the piece and the bytes after it that it overwrites.
+    static std::size_t RoomOf(const Piece& piece) { return piece.text_.size(); }
+    static char* PieceAt(char* p, const Piece& piece) {
+        const char* text = piece.text_.data();
+        std::memcpy(p, text, 32);  // as most pieces are short, without a loop
+        for (std::size_t i = 32; i < piece.text_.size(); i += 16)
+            std::memcpy(p + i, text + i, 16);
+        return p + piece.size_;
     }
-    void Write(const Piece& before, double value);
-    void Write(const Piece& before, std::u16string_view text) {
-        used_ = static_cast<std::size_t>(PieceAt(before, 0) - block_);
-        PutText(text);
+    // Writes value at p (kIntRoom bytes of room) and answers its end; one digit, as most are,
+    // without a call.
+    static constexpr std::size_t kIntRoom = 24;
+    static char* IntAt(char* p, long long value) {
+        if (value >= 0 && value < 10) {
+            *p = static_cast<char>('0' + value);
+            return p + 1;
+        }
+        return std::to_chars(p, p + kIntRoom, value).ptr;
     }
-    // The piece after the last value.
-    void Write(const Piece& last) { used_ = static_cast<std::size_t>(PieceAt(last, 0) - block_); }
+    // Writes the text of value at p (kNumberTextRoom bytes of room), null for a number that
+    // has none, and answers its end.
+    static char* NumberAt(char* p, double value);
+    // The text in quotes, encoded into UTF-8 and escaped where it goes.
+    void PutText(std::u16string_view text);
     // Where a value goes in a record's text that is to be cut into pieces: the comma before it
     // as for a value, then a NUL byte (which JSON text never holds) in its place.
     void Hole() {
@@ -97,7 +116,6 @@ class JsonWriter {
 
   private:
     static constexpr std::size_t kBlock = 1 << 16;
-    static constexpr std::size_t kIntRoom = 24;
     // The key (with the comma before it when a value came last) written, with room for
     // valueRoom more bytes after it; answers where its value goes, which the caller writes.
     char* KeyAt(std::string_view name, std::size_t valueRoom) {
@@ -110,34 +128,12 @@ class JsonWriter {
         afterValue_ = true;
         return p;
     }
-    // Writes value at p (kIntRoom bytes of room) and answers its end; one digit, as most are,
-    // without a call.
-    static char* IntAt(char* p, long long value) {
-        if (value >= 0 && value < 10) {
-            *p = static_cast<char>('0' + value);
-            return p + 1;
-        }
-        return std::to_chars(p, p + kIntRoom, value).ptr;
-    }
-    // The piece written with room for valueRoom more bytes after it; answers where its value
-    // goes.
-    char* PieceAt(const Piece& piece, std::size_t valueRoom) {
-        const std::size_t room = piece.text_.size();
-        char* p = Reserve(room + valueRoom);
-        for (std::size_t i = 0; i < room; i += 16)
-            std::memcpy(p + i, piece.text_.data() + i, 16);
-        return p + piece.size_;
-    }
     // Room for n more bytes.
     char* Reserve(std::size_t n) {
         if (used_ + n > kBlock) Flush();
         return block_ + used_;
     }
     void Append(std::string_view bytes);
-    // The text in quotes, encoded into UTF-8 and escaped where it goes.
-    void PutText(std::u16string_view text);
-    // The number's text at p, null for one that has none; p has kNumberTextRoom bytes of room.
-    void PutNumber(double value, char* p);
     // The escape sequence of a byte that a JSON string cannot hold as it is.
     void Escape(unsigned char c);
     // A character of the Basic Multilingual Plane from U+0800 on in UTF-8.

@@ -47,10 +47,10 @@ std::uint64_t EightDigits(std::uint32_t n) {
 
 constexpr std::uint64_t kZeroDigits = 0x3030303030303030;
 
-// The number of '0' characters that begin (or, with last, end) eight digits of EightDigits.
+// The number of '0' characters that begin (or, with last, end) eight digits of EightDigits: the
+// bytes that are zero once the '0's are taken away (all 64 bits of eight '0's).
 int ZeroDigits(std::uint64_t digits, bool last) {
     const std::uint64_t nonZero = digits ^ kZeroDigits;
-    if (nonZero == 0) return 8;
     return (last ? std::countl_zero(nonZero) : std::countr_zero(nonZero)) / 8;
 }
 
@@ -100,30 +100,36 @@ char* Decimal(std::uint64_t n, int places, char* out) {
     return fraction + places - d.trailingZeros;
 }
 
-// The number of decimal places that give magnitude (at least kSmallest) 15 significant digits;
-// near a power of ten below 1 it may be one place off, which costs the second try.
+// The number of decimal places that give magnitude (from kSmallest to kUnique) 15 significant
+// digits; near a power of ten below 1 it may be one place off, which costs the second try.
 int PlacesFor15Digits(double magnitude) {
     int exponent = 0;  // 10^exponent <= magnitude < 10^(exponent + 1)
-    if (magnitude < 1)
+    if (magnitude < 1) {
         exponent = magnitude >= 0.1 ? -1 : magnitude >= 0.01 ? -2 : -3;
-    else
-        while (exponent < 15 && magnitude >= kPowersOfTen[exponent + 1])
-            ++exponent;
+    } else {
+        // From the binary exponent b (2^b <= magnitude < 2^(b + 1)): floor(b * log10(2)), with
+        // 1233 / 4096 close enough to log10(2) for these b, is the exponent or one below it.
+        const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+        exponent = binary * 1233 >> 12;
+        if (magnitude >= kPowersOfTen[exponent + 1]) ++exponent;
+    }
     return std::max(0, 14 - exponent);
 }
 
 // The fixed text of magnitude (0, or from kSmallest to kUnique) when a decimal of up to 16
 // significant digits reads back as it, and fixed notation is the shorter; nullptr otherwise.
 char* ShortDecimal(double magnitude, char* out) {
-    const auto whole = static_cast<std::uint64_t>(magnitude);
-    if (static_cast<double>(whole) == magnitude) return Decimal(whole, 0, out);
+    // Signed conversions, which are single instructions, for numbers below 2^51.
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude)
+        return Decimal(static_cast<std::uint64_t>(whole), 0, out);
     for (int places = PlacesFor15Digits(magnitude), last = places + 1; places <= last; ++places) {
         const double scaled = magnitude * kPowersOfTen[places];
         if (scaled >= kUnique) return nullptr;
-        const auto n = static_cast<std::uint64_t>(scaled + 0.5);
+        const auto n = static_cast<std::int64_t>(scaled + 0.5);
         // n and the power of ten are exact doubles: the quotient rounds as reading the text does.
         if (static_cast<double>(n) / kPowersOfTen[places] == magnitude)
-            return Decimal(n, places, out);
+            return Decimal(static_cast<std::uint64_t>(n), places, out);
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ReadDrawing.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "EntityFields.h"
 #include "FileEncoding.h"
 #include "JsonWriter.h"
+#include "NumberText.h"
 
 namespace lumojson {
 
@@ -69,8 +71,12 @@ class WriteVisitor {
 };
 
 // The text of every record of one kind, cut at its values: the piece before the first value,
-// those between two values, and the piece after the last.
-using Skeleton = std::vector<JsonWriter::Piece>;
+// those between two values, and the piece after the last; and the room a record takes at most
+// when its texts are left out.
+struct Skeleton {
+    std::vector<JsonWriter::Piece> pieces;
+    std::size_t room = 0;
+};
 
 // The skeleton of the kind code's records: one record written with holes for its values, cut
 // at the holes.
@@ -88,36 +94,47 @@ Skeleton SkeletonOf(TJGdata& d, int code) {
             w.EndObject();
         });
     }
-    Skeleton pieces;
+    Skeleton s;
     const std::string json = std::move(text).str();
     for (std::size_t from = 0, hole = 0; hole != std::string::npos; from = hole + 1) {
         hole = json.find('\0', from);
-        pieces.emplace_back(std::string_view(json).substr(from, hole - from));
+        s.pieces.emplace_back(std::string_view(json).substr(from, hole - from));
+        s.room += JsonWriter::RoomOf(s.pieces.back()) +
+                  std::max<std::size_t>(JsonWriter::kIntRoom, kNumberTextRoom);
     }
-    return pieces;
+    return s;
 }
 
-// Writes the values of a record between the pieces of its kind's skeleton.
+// Writes the values of a record between the pieces of its kind's skeleton, through a cursor
+// in room made once for the record (and again after each text).
 class PieceVisitor {
   public:
-    PieceVisitor(JsonWriter& w, const Skeleton& skeleton) : w_(w), next_(skeleton.data()) {}
+    PieceVisitor(JsonWriter& w, const Skeleton& skeleton)
+        : w_(w), skeleton_(skeleton), next_(skeleton.pieces.data()), at_(w.Room(skeleton.room)) {}
 
-    void Int(std::string_view, int& value) { w_.Write(*next_++, value); }
-    void Int(std::string_view, int& value, int, int) { w_.Write(*next_++, value); }
-    void Num(std::string_view, double& value) { w_.Write(*next_++, value); }
+    void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
+    void Int(std::string_view, int& value, int, int) { at_ = JsonWriter::IntAt(Piece(), value); }
+    void Num(std::string_view, double& value) { at_ = JsonWriter::NumberAt(Piece(), value); }
     void Text(std::string_view, std::u16string& value) {
-        w_.Write(*next_++, std::u16string_view(value));
+        w_.WrittenTo(Piece());
+        w_.PutText(value);
+        at_ = w_.Room(skeleton_.room);
     }
     template <class F>
     void Object(std::string_view, F&& fields) {
         fields();
     }
     // The piece after the last value.
-    void End() { w_.Write(*next_); }
+    void End() { w_.WrittenTo(Piece()); }
 
   private:
+    // The next piece written at the cursor; answers where its value goes.
+    char* Piece() { return JsonWriter::PieceAt(at_, *next_++); }
+
     JsonWriter& w_;
+    const Skeleton& skeleton_;
     const JsonWriter::Piece* next_;
+    char* at_;
 };
 
 void WriteEncoding(JsonWriter& w, const FileEncoding& e) {
@@ -154,8 +171,8 @@ void WriteEntities(JsonWriter& w, TJGdata& d) {
         const TEntNo e = d.EntNo[i];
         if (!d.EntAttr(e)) continue;  // an order entry that names no record
         WithKindArray(d, e.yn, [&](auto& records, int) {
-            PieceVisitor v(w, skeletons[e.yn]);
             w.BeginValue();
+            PieceVisitor v(w, skeletons[e.yn]);
             VisitFields(v, records[e.no]);
             v.End();
         });
