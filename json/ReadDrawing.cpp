@@ -113,7 +113,7 @@ class PieceVisitor {
         : w_(w), skeleton_(skeleton), next_(skeleton.pieces.data()), at_(w.Room(skeleton.room)) {}
 
     void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
-    void Int(std::string_view, int& value, int, int) { at_ = JsonWriter::IntAt(Piece(), value); }
+    void Int(std::string_view name, int& value, int, int) { Int(name, value); }
     void Num(std::string_view, double& value) { at_ = JsonWriter::NumberAt(Piece(), value); }
     void Text(std::string_view, std::u16string& value) {
         w_.WrittenTo(Piece());
