@@ -1,5 +1,6 @@
 #include "JsonWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,15 +56,17 @@ bool IsPlain(unsigned char c) {
 
 }  // namespace
 
-void JsonWriter::Escape(unsigned char c) {
-    char escape[7] = {'\\', static_cast<char>(c), 0};
-    if (c < 0x20) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::memcpy(escape, "\\u00", 4);
-        escape[4] = kHex[c >> 4];
-        escape[5] = kHex[c & 15];
+char* JsonWriter::EscapeAt(char* p, unsigned char c) {
+    if (c >= 0x20) {
+        p[0] = '\\';
+        p[1] = static_cast<char>(c);
+        return p + 2;
     }
-    Append(escape);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::memcpy(p, "\\u00", 4);
+    p[4] = kHex[c >> 4];
+    p[5] = kHex[c & 15];
+    return p + 6;
 }
 
 // Quotes and backslashes escaped, control characters as \u00XX; everything else as it is. A text
@@ -87,7 +90,7 @@ void JsonWriter::Text(std::string_view utf8) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (IsPlain(c)) continue;
         Append(utf8.substr(run, i - run));
-        Escape(c);
+        WrittenTo(EscapeAt(Reserve(kEscapeRoom), c));
         run = i + 1;
     }
     Append(utf8.substr(run));
@@ -95,36 +98,44 @@ void JsonWriter::Text(std::string_view utf8) {
 }
 
 // Each character encoded into UTF-8 where it goes, escaped as the UTF-8 text is; a lone
-// surrogate is written as U+FFFD, as the library encodes it.
+// surrogate is written as U+FFFD, as the library encodes it. Room is made for a run of units at
+// a time, kEscapeRoom bytes for each (a pair of units takes four bytes).
 void JsonWriter::PutText(std::u16string_view text) {
+    constexpr std::size_t kRun = 1024;
     Put('"');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c < 0x80 && !IsPlain(static_cast<unsigned char>(c))) {
-            Escape(static_cast<unsigned char>(c));
-            continue;
-        }
-        char* p = Reserve(4);
-        if (c < 0x80) {
-            *p++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *p++ = static_cast<char>(0xC0 | c >> 6);
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0xD800 || c > 0xDFFF) {
-            p = ThreeBytes(p, c);
-        } else if (c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                   text[i + 1] <= 0xDFFF) {
-            const char32_t pair = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-            *p++ = static_cast<char>(0xF0 | pair >> 18);
-            *p++ = static_cast<char>(0x80 | (pair >> 12 & 0x3F));
-            *p++ = static_cast<char>(0x80 | (pair >> 6 & 0x3F));
-            *p++ = static_cast<char>(0x80 | (pair & 0x3F));
-        } else {
-            p = ThreeBytes(p, 0xFFFD);
-        }
-        used_ = static_cast<std::size_t>(p - block_);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.size(), i + kRun);
+        char* p = Reserve((end - i) * kEscapeRoom);
+        for (; i < end; ++i)
+            p = CharacterAt(p, text, i);
+        WrittenTo(p);
     }
     Put('"');
+}
+
+char* JsonWriter::CharacterAt(char* p, std::u16string_view text, std::size_t& i) {
+    const char32_t c = text[i];
+    if (c < 0x80) {
+        if (!IsPlain(static_cast<unsigned char>(c)))
+            return EscapeAt(p, static_cast<unsigned char>(c));
+        *p = static_cast<char>(c);
+        return p + 1;
+    }
+    if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | c >> 6);
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        return p;
+    }
+    if (c < 0xD800 || c > 0xDFFF) return ThreeBytes(p, c);
+    if (c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        const char32_t pair = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        *p++ = static_cast<char>(0xF0 | pair >> 18);
+        *p++ = static_cast<char>(0x80 | (pair >> 12 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (pair >> 6 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (pair & 0x3F));
+        return p;
+    }
+    return ThreeBytes(p, 0xFFFD);
 }
 
 }  // namespace lumojson

@@ -134,8 +134,13 @@ class JsonWriter {
         return block_ + used_;
     }
     void Append(std::string_view bytes);
-    // The escape sequence of a byte that a JSON string cannot hold as it is.
-    void Escape(unsigned char c);
+    // Writes at p the escape sequence of a byte that a JSON string cannot hold as it is (at most
+    // kEscapeRoom bytes) and answers its end.
+    static constexpr std::size_t kEscapeRoom = 6;
+    static char* EscapeAt(char* p, unsigned char c);
+    // Writes at p text[i] in UTF-8, escaped (at most kEscapeRoom bytes), and answers its end; i
+    // moves past the second unit of a surrogate pair.
+    static char* CharacterAt(char* p, std::u16string_view text, std::size_t& i);
     // A character of the Basic Multilingual Plane from U+0800 on in UTF-8.
     static char* ThreeBytes(char* p, char32_t c) {
         *p++ = static_cast<char>(0xE0 | c >> 12);
