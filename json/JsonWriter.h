@@ -58,13 +58,6 @@ class JsonWriter {
     // Hands what is collected to the stream.
     void Flush();
 
-    // A member given whole as JSON text ("key":value), such as a constant one composed once.
-    void Member(std::string_view json) {
-        char* p = Reserve(json.size() + 1);
-        if (afterValue_) *p++ = ',';
-        used_ = static_cast<std::size_t>(CopyShort(p, json) - block_);
-        afterValue_ = true;
-    }
     // Key and value in one call, with room made once for both.
     void Field(std::string_view name, int value) {
         used_ = static_cast<std::size_t>(IntAt(KeyAt(name, kIntRoom), value) - block_);
