@@ -189,11 +189,23 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Writes the generated drawing of entities into path (UTF-8 with byte-order mark). It runs in a
+// process of its own, so that the benchmark's process stays small: a child started from it
+// reports as its peak memory at least the peak of the process it was started from.
+int MakeDrawing(const std::string& path, int entities) {
+    const std::string text =
+        "\xEF\xBB\xBF" +
+        platform::EncodeUtf8(drawing_generator::GenerateDrawing({.entities = entities}));
+    return platform::WriteWholeFile(platform::DecodeUtf8(path), text) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--baseline")
         return Baseline(argv[2], std::string(argv[3]) == "-" ? "" : argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--make")
+        return MakeDrawing(argv[2], std::atoi(argv[3]));
     const int entities = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     if (entities <= 0 || runs <= 0) {
@@ -205,17 +217,17 @@ int main(int argc, char** argv) {
     const std::string drawing = (dir / "drawing.txt").string();
     const std::string json = (dir / "drawing.json").string();
     const std::string answer = (dir / "answer.txt").string();
-    const std::string text =
-        "\xEF\xBB\xBF" +
-        platform::EncodeUtf8(drawing_generator::GenerateDrawing({.entities = entities}));
-    platform::WriteWholeFile(platform::DecodeUtf8(drawing), text);
     const std::string self = platform::EncodeUtf8(platform::ExecutablePath());
+    RunChild({self, "--make", drawing, std::to_string(entities)});
 
     std::printf("lumo-json on a generated drawing of %d entities (%.1f MB, UTF-8)\n", entities,
-                static_cast<double>(text.size()) / 1e6);
+                static_cast<double>(std::filesystem::file_size(drawing)) / 1e6);
     std::vector<double> open, read, store, write, readPeak, writePeak;
     for (int run = 0; run < runs; ++run) {
         const Cost o = RunChild({self, "--baseline", drawing, "-"});
+        // The JSON of the run before is removed here, so that read writes a new file, as a tool
+        // does, rather than spend its time giving back the old file's pages.
+        std::filesystem::remove(json);
         const Cost r = RunChild({LUMO_JSON, "read", drawing, "-o", json});
         const Cost s = RunChild({self, "--baseline", drawing, answer});
         std::filesystem::copy_file(drawing, answer,
