@@ -2,8 +2,9 @@
 // it, writes each in code page 932, as UTF-8 with byte-order mark and as UTF-16 LE with
 // byte-order mark, and prints for each file its size, the reading time (a fresh TJGdata and
 // OpenTempFile), the throughput, the peak memory of the reading process, and the ratio of the
-// reading time to the time iconv takes to merely decode the same file, measured in the same run;
-// then the same for reading the names only (OpenTempFileNames), as Lumo reads its drawing.
+// reading time to the time iconv takes to merely decode the same file, measured in the same run
+// by turns with the readings; then the same for reading the names only (OpenTempFileNames), as
+// Lumo reads its drawing.
 //
 //   read_bench [entities [runs]]       default 1000000 entities, 5 runs
 //
@@ -184,19 +185,6 @@ std::optional<Reading> ReadInFreshProcess(const std::string& path, int codePage,
     return r;
 }
 
-// The median cost of iconv decoding the file to UTF-16 LE into /dev/null, process start
-// included; nothing when iconv failed.
-std::optional<bench::Usage> TimeIconv(const Encoding& e, const std::string& path, int runs) {
-    std::vector<bench::Usage> usages;
-    for (int r = 0; r < runs; ++r) {
-        const auto u =
-            RunProgram({"iconv", "-f", e.iconvFrom, "-t", "UTF-16LE", path}, "/dev/null");
-        if (!u) return std::nullopt;
-        usages.push_back(*u);
-    }
-    return Median(usages);
-}
-
 void PrintRatio(const char* what, const bench::Usage& a, const bench::Usage& b, const char* goal) {
     std::printf("  %-30s wall %5.2f   user %5.2f   user+sys %5.2f   %s\n", what, a.wall / b.wall,
                 a.user / b.user, (a.user + a.sys) / (b.user + b.sys), goal);
@@ -229,20 +217,57 @@ std::optional<Readings> ReadInFreshProcesses(const std::string& path, int codePa
     return readings;
 }
 
+// The full readings of a file and iconv's decoding of it to UTF-16 LE into /dev/null (process
+// start included), run by turns: a reading, a decoding, a reading, and so on, so that a machine
+// whose speed drifts during the runs slows both sides alike. The medians; no decoding when iconv
+// failed.
+struct ReadingsAndDecoding {
+    Readings full;
+    std::optional<bench::Usage> iconv;
+};
+
+std::optional<ReadingsAndDecoding> ReadAndDecodeByTurns(const Encoding& e, const std::string& path,
+                                                        const std::string& folder, int runs) {
+    std::vector<bench::Usage> readings, decodings;
+    std::vector<double> peaks;
+    ReadingsAndDecoding both;
+    bool iconvFailed = false;
+    for (int r = 0; r < runs; ++r) {
+        const std::optional<Reading> reading =
+            ReadInFreshProcess(path, e.codePage, ReadMode::Full, folder);
+        if (!reading) {
+            std::fprintf(stderr, "the reading process failed on %s\n", path.c_str());
+            return std::nullopt;
+        }
+        readings.push_back(reading->usage);
+        peaks.push_back(reading->peakMB);
+        both.full.last = *reading;
+        if (iconvFailed) continue;
+        const auto decoding =
+            RunProgram({"iconv", "-f", e.iconvFrom, "-t", "UTF-16LE", path}, "/dev/null");
+        if (decoding) decodings.push_back(*decoding);
+        iconvFailed = !decoding;
+    }
+    both.full.usage = Median(readings);
+    both.full.peakMB = Median(peaks);
+    if (!iconvFailed) both.iconv = Median(decodings);
+    return both;
+}
+
 bool MeasureCase(const Drawing& drawing, const Encoding& e, double sizeMB,
                  const std::string& folder, int runs) {
     const std::string path = folder + "/" + e.file;
-    const auto full = ReadInFreshProcesses(path, e.codePage, ReadMode::Full, folder, runs);
+    const auto full = ReadAndDecodeByTurns(e, path, folder, runs);
     const auto names = ReadInFreshProcesses(path, e.codePage, ReadMode::NamesOnly, folder, runs);
     if (!full || !names) return false;
-    const bench::Usage& reading = full->usage;
-    const double peak = full->peakMB;
-    const Reading& last = full->last;
+    const bench::Usage& reading = full->full.usage;
+    const double peak = full->full.peakMB;
+    const Reading& last = full->full.last;
     std::printf("\n%s drawing, %s: %.1f MB, %d entities read\n", drawing.name, e.name, sizeMB,
                 last.entities);
     std::printf("  %-30s %s   %6.1f MB/s\n", "reading (OpenTempFile)",
                 bench::Format(reading).c_str(), sizeMB / reading.wall);
-    const std::optional<bench::Usage> iconv = TimeIconv(e, path, runs);
+    const std::optional<bench::Usage>& iconv = full->iconv;
     if (iconv) {
         const std::string what = std::string("iconv -f ") + e.iconvFrom + " -t UTF-16LE";
         std::printf("  %-30s %s   %6.1f MB/s\n", what.c_str(), bench::Format(*iconv).c_str(),

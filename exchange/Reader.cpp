@@ -299,15 +299,13 @@ void TJGdata::ReadLayerTokens(const TokenTable& t) {
 }
 
 void TJGdata::ReadTokens(const TokenTable& t) {
-    if (t.Count() == 1 && t[0].empty()) return;
+    if (t.Count() == 1 && t.Lead() == u'\0') return;
     if (ReadSettingLine(t)) return;
     ReadEntityLine(t);
 }
 
 bool TJGdata::ReadSettingLine(const TokenTable& t) {
-    const u16string_view t0 = t[0];
-    if (t0.empty()) return false;
-    switch (t0[0]) {
+    switch (t.Lead()) {
         case u'f':
         case u'b':
             return ReadDrawingSetting(*this, t);
@@ -321,7 +319,7 @@ bool TJGdata::ReadSettingLine(const TokenTable& t) {
         case u'p':
         case u'm':
         case u'#':
-            return ReadAttrOrModeLine(t0);
+            return ReadAttrOrModeLine(t[0]);
         default:
             return false;
     }

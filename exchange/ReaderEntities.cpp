@@ -118,9 +118,13 @@ void TJGdata::ReadEntityLine(const TokenTable& t) {
 }
 
 bool TJGdata::ReadKeywordEntity(const TokenTable& t) {
+    // Every entity keyword has two characters; a line that starts with none of their first
+    // characters, as lines of numbers do, is told apart by its first byte alone.
+    const char16_t lead = t.Lead();
+    if (lead != u'c' && lead != u'p' && lead != u'B' && lead != u's') return false;
     const u16string_view t0 = t[0];
-    if (t0.size() != 2) return false;  // every entity keyword has two characters
-    switch (t0[0]) {
+    if (t0.size() != 2) return false;
+    switch (lead) {
         case u'c':
             return ReadCircleOrText(t);
         case u'p':

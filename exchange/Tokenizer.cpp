@@ -49,6 +49,7 @@ void TokenTable::Split(std::u16string_view line) {
 // million instructions with a scan from each token's start, and 393.7 million with the windows.
 void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decoder) {
     decoder_ = &decoder;
+    line_ = line.data();
     if (decoded_.size() < line.size()) decoded_.resize(line.size());
     decodedUsed_ = 0;
     const char* const end = line.data() + line.size();

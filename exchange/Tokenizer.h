@@ -48,11 +48,27 @@ class TokenTable {
         return Decoded(slot);
     }
 
+    // The first code unit of token 0, 0 when the token is empty. A line in bytes answers from its
+    // first byte when that is ASCII, without decoding the token: a line of numbers is then never
+    // decoded at all.
+    char16_t Lead() const {
+        if (byteSlots_ > 0) {
+            const std::string_view first = bytes_[0];
+            if (first.empty()) return u'\0';
+            if (static_cast<unsigned char>(first[0]) < 0x80) return static_cast<char16_t>(first[0]);
+        }
+        const std::u16string_view first = (*this)[0];
+        return first.empty() ? u'\0' : first[0];
+    }
+
     // Token k as a number; 0 for text that is not a number and for an empty slot. A token in
     // bytes is read as it stands: its ASCII bytes are its characters, and any other byte belongs
     // to a character that no number has.
     double F(int k) const {
-        if (IsByteSlot(k)) return FloatOfUnblankedText(bytes_[static_cast<std::size_t>(k)]);
+        if (IsByteSlot(k)) {
+            const std::string_view token = bytes_[static_cast<std::size_t>(k)];
+            return FloatOfUnblankedText(token, static_cast<std::size_t>(token.data() - line_));
+        }
         return MyStrToFloat((*this)[k]);
     }
     int I(int k) const {
@@ -92,6 +108,7 @@ class TokenTable {
     // A line in bytes: slots below byteSlots_ are bytes, the others text.
     std::size_t byteSlots_ = 0;
     std::array<std::string_view, kSlots> bytes_{};
+    const char* line_ = nullptr;  // the line's first byte, which its tokens' numbers may read
     const platform::ByteDecoder* decoder_ = nullptr;
     std::u16string rest_;  // the decoded rest of a line from where splitting turned careful
     // Decoded byte tokens. A line of n bytes decodes to at most n code units, so a buffer of the

@@ -14,6 +14,7 @@
 #include "lumo/Platform.h"
 #include "platform/Seams.h"
 #include "support/TempDir.h"
+#include "util/NumberText.h"
 
 namespace {
 
@@ -167,16 +168,28 @@ double ParsedByFromChars(std::u16string_view text) {
     return value;
 }
 
-// Decimals without exponent take a shortcut when their digits fit in 2^53; at its limits and
-// everywhere in between the value must be the correctly rounded one, sign of zero included.
-TEST(MyStrToFloat, ShortDecimalsReadAsTheGeneralParserReadsThem) {
+// Decimals without exponent, at the limits of the shortcut they take (at most sixteen characters
+// after the sign, an integer of at most 2^53) and random ones of 1 to 20 digits around them.
+std::vector<std::u16string> ShortDecimalTexts() {
     std::vector<std::u16string> texts = {
         u"9007199254740992",
         u"9007199254740993",
         u"0.9007199254740993",
+        u"900719925474099.3",
+        u"9999999999999999",
+        u"999999999999999.9",
+        u"1234567890123456",
+        u"-1234567890123456",
+        u"12345678.1234567",
+        u"12345678.12345678",
+        u"0000000000000001",
+        u"000000000000000.1",
         u"-0",
         u"-0.000",
         u"+0.5",
+        u"5.",
+        u".5",
+        u"-.5",
         u"1234567890123456789",
         u"12345678901234567890",
         u"0.0000000000000000000001",
@@ -196,11 +209,42 @@ TEST(MyStrToFloat, ShortDecimalsReadAsTheGeneralParserReadsThem) {
         if (point == digits) text += u'.';
         texts.push_back(text);
     }
-    for (const std::u16string& text : texts) {
+    return texts;
+}
+
+// The shortcut must give the correctly rounded value, sign of zero included.
+TEST(MyStrToFloat, ShortDecimalsReadAsTheGeneralParserReadsThem) {
+    for (const std::u16string& text : ShortDecimalTexts()) {
         const double expected = ParsedByFromChars(text);
         for (const double value : {MyStrToFloat(text), MyStrToFloat(AsBytes(text))}) {
             EXPECT_EQ(value, expected) << AsBytes(text);
             EXPECT_EQ(std::signbit(value), std::signbit(expected)) << AsBytes(text);
+        }
+    }
+}
+
+// The reader's tokens are read where they stand in their line, and a short one together with
+// the bytes ahead of it: whatever those bytes are (digits, points, signs, bytes of other
+// characters), the number is the same, and so is the 0 of a text that is none.
+TEST(MyStrToFloat, TokensReadTheSameWhateverStandsAheadOfThem) {
+    std::vector<std::u16string> texts = ShortDecimalTexts();
+    texts.resize(2000);
+    for (const std::u16string_view text : {u"1.2.3", u".", u"-", u"1 2", u"12345678/9012", u"1e5",
+                                           u"0.123456789012:45", u"-98765432109876\u3042"}) {
+        texts.emplace_back(text);
+    }
+    const std::string ahead =
+        "7.-+ 0\xE3\x81\x82"
+        "9.5-1234567890";
+    for (const std::u16string& text : texts) {
+        const std::string token = AsBytes(text);
+        const double expected = MyStrToFloat(token);
+        for (std::size_t before = 0; before <= ahead.size(); ++before) {
+            const std::string line = ahead.substr(ahead.size() - before) + token;
+            const double value =
+                lumo::detail::FloatOfUnblankedText(std::string_view(line).substr(before), before);
+            EXPECT_EQ(value, expected) << token << " after " << before << " bytes";
+            EXPECT_EQ(std::signbit(value), std::signbit(expected)) << token;
         }
     }
 }

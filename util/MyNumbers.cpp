@@ -9,6 +9,9 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "lumo/MyFunc.h"
 #include "util/Digits.h"
@@ -66,68 +69,111 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The value of the four decimal digits at p, or -1 when one of them is no digit. The four bytes
-// are tested and combined as the lanes of one word, the first byte in the lowest lane. Four at a
-// time suits the usual numbers best: their runs of digits are seldom eight long. Reading a drawing
-// of 20,000 entities (1.1 MB, code page 932) takes 54.2 million instructions with it and 57.7
-// million digit by digit (callgrind, read_bench --read).
-int FourDigits(const char* p) {
-    constexpr std::uint32_t kOnes = 0x01010101u;
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    // Every lane is 0x30 to 0x39: its high half is 3, and adding 6 leaves it 3.
-    const std::uint32_t high = word & (kOnes * 0xF0);
-    const std::uint32_t carried = (word + kOnes * 0x06) & (kOnes * 0xF0);
-    if ((high | carried >> 4) != kOnes * 0x33) return -1;
-    const std::uint32_t digits = word - kOnes * '0';
-    const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;
-    return static_cast<int>(((pairs * (1 + (100u << 16))) >> 16) & 0xFFFF);
-}
-
-// Appends the decimal digits from p on to value; answers where they end. Past the 19th digit
-// value overflows; the caller then does not use it.
-const char* AppendDigits(const char* p, const char* end, std::uint64_t& value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 4) {
-            const int four = FourDigits(p);
-            if (four < 0) break;
-            value = value * 10000 + static_cast<std::uint64_t>(four);
-            p += 4;
+#ifdef __SSE2__
+// The sixteen bytes that end where the text from p to end (one to sixteen bytes) ends, the last
+// in the last lane. The before bytes ahead of p may be read; where that is fewer than sixteen in
+// all, the text is put together behind zeros from two words, or byte by byte when it is shorter
+// than one (a call to memcpy would make every number save registers for it).
+__m128i LastSixteen(const char* p, const char* end, std::size_t before) {
+    const auto size = static_cast<std::size_t>(end - p);
+    if (before + size >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    std::uint64_t first = 0;  // lanes 0 to 7
+    std::uint64_t last = 0;   // lanes 8 to 15
+    if (size >= 8) {
+        std::memcpy(&last, end - 8, sizeof last);
+        if (size > 8) {
+            std::memcpy(&first, p, sizeof first);
+            first <<= 8 * (16 - size);
         }
+    } else {
+        for (std::size_t k = 0; k < size; ++k)
+            last = last >> 8 | std::uint64_t{static_cast<unsigned char>(p[k])} << 56;
     }
-    for (; p < end && IsDecimalDigit(*p); ++p)
-        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
+    return _mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first));
 }
 
-// The common case of MyStrToFloat, in one pass: a sign, digits and a point, no exponent, where
-// the digits without the point make an integer of at most 2^53 and at most 22 of them follow the
-// point. That integer and the power of ten are then both exact doubles, so one correctly rounded
-// division gives the correctly rounded value, the one the general parser gives. Nothing for any
-// other text. Reading the drawing named at FourDigits takes 57.7 million instructions with this
-// pass (digit by digit) and 60.9 million with from_chars reading every number.
-std::optional<double> ParseShortDecimal(std::string_view number) {
+// A mask of the last lanes lanes (0 to 16) of sixteen.
+__m128i LastLanes(int lanes) {
+    static constexpr unsigned char kLanes[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                 0,    0,    0,    0,    0,    0,    0,    0,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + lanes));
+}
+
+// The value of sixteen digit values (0 to 9) in the lanes, the first the most significant: pairs,
+// fours and eights, each a multiply-add of neighbouring lanes.
+std::uint64_t SixteenDigitValue(__m128i digits) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_set1_epi32(1 << 16 | 10);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return std::uint64_t{first} * 100000000 + last;
+}
+
+// The common case of MyStrToFloat: a sign, then at most sixteen digits with at most one point
+// among them, no exponent. The text is looked at as one vector: one comparison tells the digits;
+// the digits before the point move up one lane over it, and all are converted at once. When they
+// make an integer of at most 2^53, it and the power of ten of the digits after the point are both
+// exact doubles, so one correctly rounded division gives the correctly rounded value, the one the
+// general parser gives. Nothing for any other text. The numbers of a drawing have up to 15
+// significant digits: reading one of 200,000 entities in UTF-8 (make_drawing, read_bench --read,
+// callgrind) costs 116 million instructions in number reading with a scalar pass taking four
+// digits at a time, 78 million this way. before: as for FloatOfUnblankedText.
+std::optional<double> ParseShortDecimal(std::string_view number, std::size_t before) {
     const char* p = number.data();
     const char* const end = p + number.size();
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-')) ++p;
-    std::uint64_t digits = 0;
-    const char* const whole = p;
-    p = AppendDigits(p, end, digits);
-    std::size_t count = static_cast<std::size_t>(p - whole);
-    std::size_t fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const first = ++p;
-        p = AppendDigits(p, end, digits);
-        fraction = static_cast<std::size_t>(p - first);
-        count += fraction;
+    const auto size = static_cast<int>(end - p);
+    if (size == 0 || size > 16) return std::nullopt;
+    const __m128i text = LastSixteen(p, end, before + static_cast<std::size_t>(p - number.data()));
+    __m128i digits = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+    const auto isDigit = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)));
+    const unsigned others = ~isDigit & (0xFFFFu << (16 - size)) & 0xFFFFu;
+    int count = size;
+    int fraction = 0;
+    if (others != 0) {
+        // The one byte that is no digit must be the point.
+        const int point = std::countr_zero(others);
+        if (others != 1u << point || end[point - 16] != '.' || size == 1) return std::nullopt;
+        const __m128i after = LastLanes(15 - point);
+        digits = _mm_or_si128(_mm_and_si128(after, digits),
+                              _mm_andnot_si128(after, _mm_slli_si128(digits, 1)));
+        count = size - 1;
+        fraction = 15 - point;
     }
-    if (p != end || count == 0 || count > 19 || digits > std::uint64_t{1} << 53 ||
-        fraction >= std::size(kPowersOfTen)) {
-        return std::nullopt;
-    }
-    const double value = static_cast<double>(digits) / kPowersOfTen[fraction];
-    return negative ? -value : value;
+    const std::uint64_t value = SixteenDigitValue(_mm_and_si128(digits, LastLanes(count)));
+    if (value > std::uint64_t{1} << 53) return std::nullopt;
+    const double magnitude = static_cast<double>(value) / kPowersOfTen[fraction];
+    return negative ? -magnitude : magnitude;
+}
+#else
+// Without vectors every number takes the general parser.
+std::optional<double> ParseShortDecimal(std::string_view, std::size_t) {
+    return std::nullopt;
+}
+#endif
+
+// MyStrToFloat of a text without leading blanks by the general parser. Kept out of line, so
+// that the short numbers' path saves no registers for it.
+[[gnu::noinline]] double GeneralFloat(std::string_view number) {
+    const char* const first = number.data();
+    const char* const last = first + number.size();
+    // from_chars takes no plus sign and reads "inf" and "nan", which are no numbers here: after
+    // the sign comes a digit or the point, and from_chars reads the rest, to the text's end.
+    const bool plus = first != last && *first == '+';
+    const char* const body = first != last && (plus || *first == '-') ? first + 1 : first;
+    if (body == last || !(IsDecimalDigit(*body) || *body == '.')) return 0;
+    double value = 0;
+    const auto [end, error] = std::from_chars(plus ? body : first, last, value);
+    return error == std::errc() && end == last ? value : 0;  // 0 outside a double's range too
 }
 
 // Writes the ASCII characters from first to last as code units from out on; answers the end.
@@ -357,21 +403,13 @@ char16_t* MyFormatInt(int value, char16_t* out) {
 }
 
 double MyStrToFloat(std::string_view text) {
-    return lumo::detail::FloatOfUnblankedText(text.substr(SkipBlanks(text)));
+    const std::size_t blanks = SkipBlanks(text);
+    return lumo::detail::FloatOfUnblankedText(text.substr(blanks), blanks);
 }
 
-double lumo::detail::FloatOfUnblankedText(std::string_view number) {
-    if (const std::optional<double> value = ParseShortDecimal(number)) return *value;
-    const char* const first = number.data();
-    const char* const last = first + number.size();
-    // from_chars takes no plus sign and reads "inf" and "nan", which are no numbers here: after
-    // the sign comes a digit or the point, and from_chars reads the rest, to the text's end.
-    const bool plus = first != last && *first == '+';
-    const char* const body = first != last && (plus || *first == '-') ? first + 1 : first;
-    if (body == last || !(IsDecimalDigit(*body) || *body == '.')) return 0;
-    double value = 0;
-    const auto [end, error] = std::from_chars(plus ? body : first, last, value);
-    return error == std::errc() && end == last ? value : 0;  // 0 outside a double's range too
+double lumo::detail::FloatOfUnblankedText(std::string_view number, std::size_t before) {
+    if (const std::optional<double> value = ParseShortDecimal(number, before)) return *value;
+    return GeneralFloat(number);
 }
 
 double MyStrToFloat(std::u16string_view text) {
