@@ -2,8 +2,7 @@
 // document's fields are looked up by name and every value is accounted for. The elements of the
 // top-level arrays named as units (the entities, the commands) are handed over one at a time as
 // they end, so that a document of a million entities never stands in memory as a tree, and the
-// lists are reused from unit to unit. Keys and texts are views into the parsed text where it
-// holds them decoded, else copies the object keeps.
+// lists are reused from unit to unit. Keys and texts are copies the object keeps.
 #pragma once
 
 #include <cstddef>
@@ -84,16 +83,17 @@ class FlatObject {
     std::size_t cursor_ = 0;        // where the next Find starts: fields are mostly asked in order
 };
 
-// The parser's SSE2 string scan reads whole aligned sixteen-byte blocks, so it reads up to 15
-// bytes past the document's end: ParseFlat gives the text that much room beyond its terminating
-// zero (a caller that reads a document at its size reserves it and saves a copy).
-constexpr std::size_t kParseRoom = 16;
+class BlockInput;
 
-// Parses json (UTF-8), mostly in place: afterwards its strings stand decoded in it. Values of the
-// document go into top, except the elements of the top-level arrays named in units: each of those
-// goes, when it ends, to onUnit(array name, element). Throws InputError for text that is not JSON
-// in UTF-8 (with line and column) and whatever onUnit throws.
-void ParseFlat(std::string& json, const std::vector<std::string>& units, FlatObject& top,
-               const std::function<void(std::string_view, FlatObject&)>& onUnit);
+// Reads the document from input (UTF-8) value by value; the parts of the document and every
+// unit are read whole into the buffer first. Values of the document go into top, except the
+// elements of the top-level arrays named in units: each of those goes, when it ends, to
+// onUnit(array name, element), unless tryUnit(array name, text, end of the bytes at hand) takes
+// it first, answering where its text ends (null: it did not). Throws InputError for text that
+// is not JSON in UTF-8 (with line and column) and whatever onUnit throws.
+void ParseFlat(
+    BlockInput& input, const std::vector<std::string>& units, FlatObject& top,
+    const std::function<void(std::string_view, FlatObject&)>& onUnit,
+    const std::function<const char*(std::string_view, const char*, const char*)>& tryUnit);
 
 }  // namespace lumojson

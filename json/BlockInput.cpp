@@ -1,0 +1,146 @@
+#include "BlockInput.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "FlatJson.h"
+
+namespace lumojson {
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kRoom = 16;  // the NUL after the bytes and the 15 bytes an SSE2 scan reads on
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+std::uint64_t Word(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The high bit of each byte of word that is zero (exact where no byte has its high bit set).
+std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - kOnes) & ~word & kHighBits;
+}
+
+// The length of the sequence a UTF-8 lead byte starts and the range its second byte must be in
+// (no overlong forms, surrogates or characters beyond U+10FFFF); 0 for no lead byte.
+struct Lead {
+    int length;
+    unsigned char low, high;
+};
+Lead LeadOf(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return {2, 0x80, 0xBF};
+    if (c == 0xE0) return {3, 0xA0, 0xBF};
+    if (c == 0xED) return {3, 0x80, 0x9F};
+    if (c >= 0xE1 && c <= 0xEF) return {3, 0x80, 0xBF};
+    if (c == 0xF0) return {4, 0x90, 0xBF};
+    if (c == 0xF4) return {4, 0x80, 0x8F};
+    if (c >= 0xF1 && c <= 0xF3) return {4, 0x80, 0xBF};
+    return {0, 0, 0};
+}
+
+// Whether the bytes at p (available of them) begin a UTF-8 sequence for a lead byte, as far as
+// they go.
+bool ValidSoFar(const unsigned char* p, std::size_t available, const Lead& lead) {
+    if (available > 1 && (p[1] < lead.low || p[1] > lead.high)) return false;
+    for (std::size_t k = 2; k < available && k < static_cast<std::size_t>(lead.length); ++k)
+        if ((p[k] & 0xC0) != 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+// Runs of ASCII without a line break are passed eight bytes at a time.
+void BlockInput::Position::Advance(const char* from, const char* to) {
+    const std::uint64_t breaks = kOnes * '\n';
+    while (from < to) {
+        if (to - from >= 8) {
+            const std::uint64_t word = Word(from);
+            if (((word | ZeroBytes(word ^ breaks)) & kHighBits) == 0) {
+                column += 8;
+                from += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(*from++);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}
+
+BlockInput::BlockInput(std::istream& in) : in_(in), buffer_(kBlock + kRoom) {
+    More(0);
+}
+
+bool BlockInput::More(std::size_t keep) {
+    start_.Advance(Begin(), Begin() + keep);
+    std::memmove(buffer_.data(), buffer_.data() + keep, size_ - keep);
+    size_ -= keep;
+    if (eof_) {
+        buffer_[size_] = 0;
+        return false;
+    }
+    const std::size_t capacity = buffer_.size() - kRoom;
+    if (capacity - size_ < kBlock / 2) buffer_.resize(capacity * 2 + kRoom);
+    std::memcpy(buffer_.data() + size_, pending_.data(), pending_.size());
+    const std::size_t from = size_;
+    size_ += pending_.size();
+    pending_.clear();
+    in_.read(buffer_.data() + size_, static_cast<std::streamsize>(buffer_.size() - kRoom - size_));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad()) throw InputUnreadable();
+    eof_ = !in_;
+    size_ += got;
+    Check(from);
+    buffer_[size_] = 0;
+    return got > 0;
+}
+
+// Checks the bytes from offset from on as UTF-8 text without NUL bytes, passing runs of ASCII
+// eight bytes at a time; a character cut by the end of the block waits for the next one.
+void BlockInput::Check(std::size_t from) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
+    std::size_t i = from;
+    while (i < size_) {
+        if (size_ - i >= 8) {
+            const std::uint64_t word = Word(buffer_.data() + i);
+            if (((word | ZeroBytes(word)) & kHighBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = bytes[i];
+        if (c == 0) throw InputError(Place(i), "a NUL byte");
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const Lead lead = LeadOf(c);
+        const std::size_t available = size_ - i;
+        if (lead.length == 0 || !ValidSoFar(bytes + i, available, lead))
+            throw InputError(Place(i), "a byte that is no part of UTF-8 text");
+        if (available < static_cast<std::size_t>(lead.length)) {
+            if (eof_) throw InputError(Place(i), "a byte that is no part of UTF-8 text");
+            pending_.assign(buffer_.data() + i, available);
+            size_ = i;
+            return;
+        }
+        i += static_cast<std::size_t>(lead.length);
+    }
+}
+
+std::string BlockInput::Place(std::size_t offset) const {
+    Position p = start_;
+    p.Advance(Begin(), Begin() + offset);
+    return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+}
+
+}  // namespace lumojson
