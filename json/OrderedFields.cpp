@@ -1,5 +1,6 @@
 #include "OrderedFields.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +15,24 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Whether the n bytes at a are those of b, without a call for the short names of the document:
+// two overlapping 8-byte or 4-byte comparisons, else byte by byte.
+bool SameBytes(const char* a, std::string_view b) {
+    const std::size_t n = b.size();
+    const auto same = [&](std::size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b.data() + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8 && n <= 16) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+    if (n >= 4 && n < 8) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+    if (n > 16) return std::memcmp(a, b.data(), n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 OrderedFields::OrderedFields(const char* at, const char* end) : at_(at), end_(end) {
@@ -25,35 +44,31 @@ void OrderedFields::SkipBlanks() {
         ++at_;
 }
 
+// c, after blanks if there are any (read writes none).
 bool OrderedFields::Take(char c) {
-    if (*at_ != c) return GiveUp();
+    if (*at_ != c) {
+        SkipBlanks();
+        if (*at_ != c) return GiveUp();
+    }
     ++at_;
     return true;
 }
 
 // The member name, quoted, then ":"; after the first member of an object, a "," before it.
 bool OrderedFields::Member(std::string_view name) {
-    if (!ok_) return false;
-    SkipBlanks();
-    if (!first_) {
-        if (!Take(',')) return false;
-        SkipBlanks();
-    }
+    if (!ok_ || (!first_ && !Take(',')) || !Take('"')) return false;
     first_ = false;
     const std::size_t n = name.size();
-    if (static_cast<std::size_t>(end_ - at_) < n + 2 || at_[0] != '"' ||
-        std::memcmp(at_ + 1, name.data(), n) != 0 || at_[n + 1] != '"')
+    if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) || at_[n] != '"')
         return GiveUp();
-    at_ += n + 2;
-    SkipBlanks();
+    at_ += n + 1;
     if (!Take(':')) return false;
-    SkipBlanks();
+    if (static_cast<unsigned char>(*at_) <= ' ') SkipBlanks();
     return true;
 }
 
 void OrderedFields::Close() {
     if (!ok_) return;
-    SkipBlanks();
     Take('}');
     first_ = false;
 }
