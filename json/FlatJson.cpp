@@ -127,14 +127,14 @@ std::string_view FlatObject::Keep(std::string_view bytes) {
 }
 
 int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
-                    std::string_view text, bool copy) {
+                    std::string_view text) {
     if (count_ == values_.size()) values_.emplace_back();
     Value& v = values_[count_];
     v.type = type;
     v.parent = parent;
     v.index = index;
-    v.key = copy ? Keep(key) : key;
-    v.text = copy ? Keep(text) : text;
+    v.key = Keep(key);
+    v.text = Keep(text);
     v.flag = false;
     v.used = parent < 0;  // the object itself is what its reader takes
     return static_cast<int>(count_++);
@@ -145,7 +145,7 @@ FlatObject FlatObject::OwnedCopy() const {
     o.Clear(array_, element_);
     for (std::size_t i = 0; i < count_; ++i) {
         const Value& v = values_[i];
-        o.SetFlag(o.Add(v.type, v.parent, v.index, v.key, v.text, true), v.flag);
+        o.SetFlag(o.Add(v.type, v.parent, v.index, v.key, v.text), v.flag);
         o.values_[i].used = v.used;
     }
     return o;
@@ -194,10 +194,10 @@ class ValueHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     };
 
     int Value(JsonType type, std::string_view text) {
-        if (frames_.empty()) return to_.Add(type, parent_, index_, key_, text, true);
+        if (frames_.empty()) return to_.Add(type, parent_, index_, key_, text);
         Frame& f = frames_.back();
         const int index = f.array ? f.next++ : -1;
-        return to_.Add(type, f.container, index, f.array ? std::string_view() : key_, text, true);
+        return to_.Add(type, f.container, index, f.array ? std::string_view() : key_, text);
     }
     bool Open(JsonType type) {
         frames_.push_back({Value(type, {}), type == JsonType::Array, 0});
@@ -236,7 +236,7 @@ class DocumentReader {
             RequireEnd();
             return;
         }
-        top_.Add(JsonType::Object, -1, -1, {}, {}, true);
+        top_.Add(JsonType::Object, -1, -1, {}, {});
         ++pos_;
         if (Peek() == '}') {
             ++pos_;
@@ -293,7 +293,7 @@ class DocumentReader {
 
     // The elements of the array at hand: objects as units, anything else as values of top.
     void ReadUnits(const std::string& name) {
-        const int array = top_.Add(JsonType::Array, 0, -1, name, {}, true);
+        const int array = top_.Add(JsonType::Array, 0, -1, name, {});
         ++pos_;
         if (Peek() == ']') {
             ++pos_;

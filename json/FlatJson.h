@@ -52,12 +52,11 @@ class FlatObject {
 
     // Filling: Clear starts the object, the document or element of the document's array;
     // Add answers the new value's index.
-    // With copy, Add keeps copies of key and text; without, they must outlast the object's use.
+    // Add keeps copies of key and text.
     void Clear(std::string_view array = {}, int element = -1);
-    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text,
-            bool copy);
+    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text);
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
-    // A copy that keeps its own keys and texts.
+    // A copy with copies of the keys and texts.
     FlatObject OwnedCopy() const;
 
   private:
