@@ -6,8 +6,13 @@
 // object the general way (FillVisitor), which takes any order and names what is wrong.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include "NumberText.h"
 
 namespace lumojson {
 
@@ -16,9 +21,36 @@ class OrderedFields {
     // The object's text from its "{"; end is where the bytes at hand end, a NUL standing there.
     OrderedFields(const char* at, const char* end);
 
-    void Int(std::string_view name, int& value);
-    void Int(std::string_view name, int& value, int min, int max);
-    void Num(std::string_view name, double& value);
+    // The calls for members are inline, so that each name is compared as the constant it is.
+    void Int(std::string_view name, int& value) {
+        Int(name, value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+    void Int(std::string_view name, int& value, int min, int max) {
+        if (!Member(name)) return;
+        bool whole = false;
+        const std::string_view text = Number(whole);
+        // Ten digits and a sign hold every int; a longer text is left to the general way.
+        if (text.empty() || !whole || text.size() > 11) {
+            GiveUp();
+            return;
+        }
+        const bool negative = text[0] == '-';
+        long long n = 0;
+        for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i)
+            n = n * 10 + (text[i] - '0');
+        if (negative) n = -n;
+        if (n < min || n > max) {
+            GiveUp();
+            return;
+        }
+        value = static_cast<int>(n);
+    }
+    void Num(std::string_view name, double& value) {
+        if (!Member(name)) return;
+        bool whole = false;
+        const std::string_view text = Number(whole);
+        if (text.empty() || !NumberValue(text, value)) GiveUp();
+    }
     void Text(std::string_view name, std::u16string& value);
     // A string member without escape sequences, as it stands in the text.
     std::string_view Word(std::string_view name);
@@ -39,8 +71,44 @@ class OrderedFields {
 
   private:
     void SkipBlanks();
-    bool Take(char c);
-    bool Member(std::string_view name);
+    // c, after blanks if there are any (read writes none).
+    bool Take(char c) {
+        if (*at_ != c) {
+            SkipBlanks();
+            if (*at_ != c) return GiveUp();
+        }
+        ++at_;
+        return true;
+    }
+    // The member name, quoted, then ":"; after the first member of an object, a "," before it.
+    bool Member(std::string_view name) {
+        if (!ok_ || (!first_ && !Take(',')) || !Take('"')) return false;
+        first_ = false;
+        const std::size_t n = name.size();
+        if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) || at_[n] != '"')
+            return GiveUp();
+        at_ += n + 1;
+        if (!Take(':')) return false;
+        if (static_cast<unsigned char>(*at_) <= ' ') SkipBlanks();
+        return true;
+    }
+    // Whether the bytes at a begin with those of b: for the short names of the document, two
+    // overlapping 8-byte or 4-byte comparisons, else byte by byte.
+    static bool SameBytes(const char* a, std::string_view b) {
+        const std::size_t n = b.size();
+        const auto same = [&](std::size_t at, auto word) {
+            decltype(word) x, y;
+            std::memcpy(&x, a + at, sizeof x);
+            std::memcpy(&y, b.data() + at, sizeof y);
+            return x == y;
+        };
+        if (n >= 8 && n <= 16) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+        if (n >= 4 && n < 8) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+        if (n > 16) return std::memcmp(a, b.data(), n) == 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     void Close();
     // The text of the number at hand, empty when there is none; whole tells whether it is
     // written without fraction and exponent.
