@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -86,8 +87,28 @@ BlockInput::BlockInput(std::istream& in) : in_(in), buffer_(kBlock + kRoom) {
     More(0);
 }
 
+// Counted back from the end of the bytes checked, whose position Check keeps: so only the bytes
+// after offset (a short stretch where the reading is) are passed, and those before it back to
+// the line's start, unless that lies before the buffer.
+BlockInput::Position BlockInput::PositionAt(std::size_t offset) const {
+    const char* b = Begin();
+    Position after{0, 0};  // the line breaks after offset, and the characters after the last
+    after.Advance(b + offset, End());
+    if (after.line == 0) return {end_.line, end_.column - after.column};
+    Position at{end_.line - after.line, 1};
+    const std::size_t lineStart = std::string_view(b, offset).rfind('\n');
+    if (lineStart == std::string_view::npos) {
+        Position fromStart = start_;
+        fromStart.Advance(b, b + offset);
+        at.column = fromStart.column;
+    } else {
+        at.Advance(b + lineStart + 1, b + offset);
+    }
+    return at;
+}
+
 bool BlockInput::More(std::size_t keep) {
-    start_.Advance(Begin(), Begin() + keep);
+    start_ = PositionAt(keep);
     std::memmove(buffer_.data(), buffer_.data() + keep, size_ - keep);
     size_ -= keep;
     if (eof_) {
@@ -111,14 +132,23 @@ bool BlockInput::More(std::size_t keep) {
 }
 
 // Checks the bytes from offset from on as UTF-8 text without NUL bytes, passing runs of ASCII a
-// block at a time; a character cut by the end of the block waits for the next one.
+// block at a time, and counts their lines and characters into end_; a character cut by the end
+// of the block waits for the next one.
 void BlockInput::Check(std::size_t from) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
     std::size_t i = from;
     while (i < size_) {
-        i += AsciiRun(buffer_.data() + i, size_ - i, '\0');
+        const std::size_t run = AsciiRun(buffer_.data() + i, size_ - i, '\n');
+        end_.column += static_cast<long long>(run);
+        i += run;
         if (i == size_) return;
         const unsigned char c = bytes[i];
+        if (c == '\n') {
+            ++end_.line;
+            end_.column = 1;
+            ++i;
+            continue;
+        }
         if (c == 0) throw InputError(Place(i), "a NUL byte");
         const Lead lead = LeadOf(c);
         const std::size_t available = size_ - i;
@@ -130,6 +160,7 @@ void BlockInput::Check(std::size_t from) {
             size_ = i;
             return;
         }
+        ++end_.column;
         i += static_cast<std::size_t>(lead.length);
     }
 }

@@ -42,6 +42,7 @@ class BlockInput {
         long long line = 1, column = 1;
         void Advance(const char* from, const char* to);
     };
+    Position PositionAt(std::size_t offset) const;
     void Check(std::size_t from);
 
     std::istream& in_;
@@ -50,6 +51,7 @@ class BlockInput {
     std::string pending_;  // a character cut by the end of the last block read
     bool eof_ = false;
     Position start_;  // the position of the buffer's first byte
+    Position end_;    // the position after the last byte checked (at Size())
 };
 
 }  // namespace lumojson

@@ -29,7 +29,7 @@ void OrderedFields::Close() {
 
 // JSON's number: "-"?, "0" or digits not starting with "0", then "." and digits, then "e" or
 // "E", a sign and digits. The NUL after the bytes at hand stops every loop.
-std::string_view OrderedFields::Number(bool& whole) {
+std::string_view OrderedFields::Number() {
     const char* p = at_;
     if (*p == '-') ++p;
     if (*p == '0') {
@@ -40,15 +40,12 @@ std::string_view OrderedFields::Number(bool& whole) {
     } else {
         return {};
     }
-    whole = true;
     if (*p == '.') {
-        whole = false;
         if (!IsDigit(*++p)) return {};
         while (IsDigit(*p))
             ++p;
     }
     if (*p == 'e' || *p == 'E') {
-        whole = false;
         ++p;
         if (*p == '+' || *p == '-') ++p;
         if (!IsDigit(*p)) return {};

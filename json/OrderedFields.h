@@ -27,28 +27,28 @@ class OrderedFields {
     }
     void Int(std::string_view name, int& value, int min, int max) {
         if (!Member(name)) return;
-        bool whole = false;
-        const std::string_view text = Number(whole);
-        // Ten digits and a sign hold every int; a longer text is left to the general way.
-        if (text.empty() || !whole || text.size() > 11) {
-            GiveUp();
-            return;
-        }
-        const bool negative = text[0] == '-';
+        const char* p = at_;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* digits = p;
         long long n = 0;
-        for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i)
-            n = n * 10 + (text[i] - '0');
+        while (*p >= '0' && *p <= '9' && p - digits < 10)
+            n = n * 10 + (*p++ - '0');
+        // A whole number in JSON's form within ten digits; a fraction, an exponent, a longer
+        // number (beyond any int) and a number out of range are left to the general way.
+        const bool whole = p > digits && (*digits != '0' || p - digits == 1) && *p != '.' &&
+                           *p != 'e' && *p != 'E' && !(*p >= '0' && *p <= '9');
         if (negative) n = -n;
-        if (n < min || n > max) {
+        if (!whole || n < min || n > max) {
             GiveUp();
             return;
         }
         value = static_cast<int>(n);
+        at_ = p;
     }
     void Num(std::string_view name, double& value) {
         if (!Member(name)) return;
-        bool whole = false;
-        const std::string_view text = Number(whole);
+        const std::string_view text = Number();
         if (text.empty() || !NumberValue(text, value)) GiveUp();
     }
     void Text(std::string_view name, std::u16string& value);
@@ -110,9 +110,8 @@ class OrderedFields {
         return true;
     }
     void Close();
-    // The text of the number at hand, empty when there is none; whole tells whether it is
-    // written without fraction and exponent.
-    std::string_view Number(bool& whole);
+    // The text of the number at hand, empty when there is none.
+    std::string_view Number();
     bool GiveUp() { return ok_ = false; }
 
     const char* at_;

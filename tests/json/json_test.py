@@ -258,13 +258,23 @@ def test_large_documents():
 
     work_file("large.txt", original)
     texts = [dict(text_entity, text="壁と柱 %d" % i) for i in range(3 * block // 400)]
-    for form, indent in (("one line", None), ("indented", 1)):
-        text = json.dumps(dict(base, entities=texts), ensure_ascii=False, indent=indent)
-        at = text.rindex('"marks"')
-        text = text[:at] + "@" + text[at:]
-        line = text.count("\n", 0, at) + 1
-        column = at - text.rfind("\n", 0, at)
-        r = write_document(text.encode(), target)
+    one_line = json.dumps(dict(base, entities=texts), ensure_ascii=False).encode()
+    indented = json.dumps(dict(base, entities=texts), ensure_ascii=False, indent=1).encode()
+    # A line break late in the first block, after the place where the reading lets go of the
+    # bytes before it, and the error between the two.
+    late = one_line.index(b'"attributes"', block - 20000)
+    late_break = one_line[:late] + b"\n" + one_line[late:]
+    forms = [
+        ("one line", one_line, one_line.rindex(b'"marks"')),
+        ("indented", indented, indented.rindex(b'"marks"')),
+        ("a long first line let go of", late_break, late_break.rindex(b'"marks"', 0, late)),
+    ]
+    for form, document, at in forms:
+        document = document[:at] + b"@" + document[at:]
+        before = document[:at].decode()
+        line = before.count("\n") + 1
+        column = len(before) - before.rfind("\n")
+        r = write_document(document, target)
         message = r.stderr.decode(errors="replace")
         check(r.returncode == 1 and f"line {line}, column {column}" in message,
               f"an error far into a document ({form}): {message}")
