@@ -237,8 +237,9 @@ def test_bad_input():
 
 
 def test_large_documents():
-    """Documents larger than write's block of input: a character cut by the block's end, a text
-    larger than the block, and errors far into the document with their line and column."""
+    """Documents larger than write's block of input: a character and a number cut by the block's
+    end, a text larger than the block, and errors far into the document with their line and
+    column."""
     block = 1 << 20
     target = work_file("large.txt", b"\xEF\xBB\xBF" + read_bytes(ARGS.layers))
     base = json.loads(read_document(target))
@@ -255,6 +256,21 @@ def test_large_documents():
     answer = read_bytes(target).decode("utf-8-sig", errors="replace")
     check(r.returncode == 0 and big["text"] in answer,
           f"a text across the block's end: {r.stderr.decode(errors='replace')}")
+
+    # A number across the block's end, after blanks that bring it there, answers as it does
+    # without them.
+    line = dict(next(e for e in base["entities"] if e["kind"] == "line"), x1=1234.5)
+    plain = json.dumps(dict(base, entities=[line])).encode()
+    at = plain.index(b'"x1": ') + len('"x1": ')
+    padded = plain[:at] + b" " * (block - 3 - at) + plain[at:]
+    answers = []
+    for document in (plain, padded):
+        work_file("large.txt", original)
+        r = write_document(document, target)
+        check(r.returncode == 0, f"a number across the block's end: {r.stderr.decode()}")
+        answers.append(read_bytes(target))
+    check(answers[0] == answers[1] and b"1234.5" in answers[0],
+          "a number across the block's end is answered otherwise")
 
     work_file("large.txt", original)
     texts = [dict(text_entity, text="壁と柱 %d" % i) for i in range(3 * block // 400)]
