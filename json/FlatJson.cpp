@@ -59,8 +59,9 @@ int FlatObject::FindFromCursor(Match&& match) {
 }
 
 int FlatObject::Find(int parent, std::string_view name) {
-    return FindFromCursor(
-        [&](const Value& v) { return v.parent == parent && v.index < 0 && SameName(v.key, name); });
+    return FindFromCursor([&](const Value& v) {
+        return v.parent == parent && v.index < 0 && SameName(View(v.key), name);
+    });
 }
 
 int FlatObject::FindElement(int parent, int element) {
@@ -92,7 +93,7 @@ void FlatObject::AppendSegment(std::string& path, int value) const {
         path += std::to_string(v.index);
         return;
     }
-    for (const char c : v.key) {
+    for (const char c : View(v.key)) {
         if (c == '~')
             path += "~0";
         else if (c == '/')
@@ -119,11 +120,13 @@ void FlatObject::Clear(std::string_view array, int element) {
     element_ = element;
     count_ = 0;
     cursor_ = 0;
-    kept_.clear();
+    bytes_.clear();
 }
 
-std::string_view FlatObject::Keep(std::string_view bytes) {
-    return bytes.empty() ? bytes : kept_.emplace_back(bytes);
+FlatObject::Span FlatObject::Keep(std::string_view bytes) {
+    const Span span{bytes_.size(), bytes.size()};
+    bytes_ += bytes;
+    return span;
 }
 
 int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
@@ -138,17 +141,6 @@ int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
     v.flag = false;
     v.used = parent < 0;  // the object itself is what its reader takes
     return static_cast<int>(count_++);
-}
-
-FlatObject FlatObject::OwnedCopy() const {
-    FlatObject o;
-    o.Clear(array_, element_);
-    for (std::size_t i = 0; i < count_; ++i) {
-        const Value& v = values_[i];
-        o.SetFlag(o.Add(v.type, v.parent, v.index, v.key, v.text), v.flag);
-        o.values_[i].used = v.used;
-    }
-    return o;
 }
 
 namespace {
@@ -324,24 +316,42 @@ class DocumentReader {
                 return;
             }
         }
+        // Parsed from the bytes at hand: a unit cut by their end fails, and is parsed again once
+        // it stands whole.
         unit_.Clear(name, element);
-        ReadValue(unit_, -1, -1, {});
+        rapidjson::ParseResult r = Parse(unit_, -1, -1, {});
+        if (r.IsError() && !in_.AtEnd()) {
+            unit_.Clear(name, element);
+            HoldValue();
+            r = Parse(unit_, -1, -1, {});
+        }
+        Require(r);
         onUnit_(name, unit_);
     }
 
-    // Parses the value at hand into to, under parent as its member key or element index.
+    // Parses the value at hand, once it stands whole, into to.
     void ReadValue(FlatObject& to, int parent, int index, std::string_view key) {
         Peek();
         HoldValue();
+        Require(Parse(to, parent, index, key));
+    }
+
+    // Parses the value at hand from the bytes at hand into to, under parent as its member key or
+    // element index; on success the reading position moves past it.
+    rapidjson::ParseResult Parse(FlatObject& to, int parent, int index, std::string_view key) {
         ValueHandler handler(to, parent, index, key);
         rapidjson::StringStream bytes(in_.Begin() + pos_);
         rapidjson::Reader reader;
         const rapidjson::ParseResult r =
             reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag>(
                 bytes, handler);
+        if (!r.IsError()) pos_ += bytes.Tell();
+        return r;
+    }
+
+    void Require(const rapidjson::ParseResult& r) const {
         if (r.IsError())
             throw InputError(in_.Place(pos_ + r.Offset()), rapidjson::GetParseError_En(r.Code()));
-        pos_ += bytes.Tell();
     }
 
     // Reads on until the value at hand stands whole in the buffer (or the input ends): to its

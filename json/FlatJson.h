@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -27,13 +26,6 @@ enum class JsonType { Null, Bool, Number, String, Object, Array };
 // object itself the first (index 0, no parent).
 class FlatObject {
   public:
-    FlatObject() = default;
-    // Moved, never copied: its views may point into what it keeps (OwnedCopy copies).
-    FlatObject(const FlatObject&) = delete;
-    FlatObject& operator=(const FlatObject&) = delete;
-    FlatObject(FlatObject&&) = default;
-    FlatObject& operator=(FlatObject&&) = default;
-
     // The index of the member name of the container parent (marked used), -1 when there is none.
     int Find(int parent, std::string_view name);
     // The index of element i of the array parent (marked used), -1 when there is none.
@@ -42,7 +34,7 @@ class FlatObject {
     int FirstChild(int parent) const;
     JsonType Type(int value) const { return values_[value].type; }
     // A number's text as written, or a string in UTF-8.
-    std::string_view Text(int value) const { return values_[value].text; }
+    std::string_view Text(int value) const { return View(values_[value].text); }
     bool Flag(int value) const { return values_[value].flag; }
     // The first value no Find asked for, -1 when every one was.
     int FirstUnused() const;
@@ -56,19 +48,22 @@ class FlatObject {
     void Clear(std::string_view array = {}, int element = -1);
     int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text);
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
-    // A copy with copies of the keys and texts.
-    FlatObject OwnedCopy() const;
 
   private:
+    // Where a key or text stands in bytes_.
+    struct Span {
+        std::size_t at, size;
+    };
     struct Value {
         JsonType type;
         int parent;  // -1 for the object itself
         int index;   // the element's index in an array parent, -1 for a member
-        std::string_view key, text;
+        Span key, text;
         bool flag;
         bool used;
     };
-    std::string_view Keep(std::string_view bytes);
+    Span Keep(std::string_view bytes);
+    std::string_view View(Span span) const { return {bytes_.data() + span.at, span.size}; }
     // The first value from the cursor on that matches (marked used), -1 when there is none.
     template <class Match>
     int FindFromCursor(Match&& match);
@@ -78,8 +73,8 @@ class FlatObject {
     int element_ = -1;   // or the document itself (-1)
     std::vector<Value> values_;
     std::size_t count_ = 0;
-    std::deque<std::string> kept_;  // copies of keys and texts: a deque never moves them
-    std::size_t cursor_ = 0;        // where the next Find starts: fields are mostly asked in order
+    std::string bytes_;       // the keys and texts, one after another, reused from object to object
+    std::size_t cursor_ = 0;  // where the next Find starts: fields are mostly asked in order
 };
 
 class BlockInput;

@@ -94,7 +94,7 @@ bool WriteAnswer(std::istream& json, const std::u16string& target, std::ostream&
             if (array == "entities")
                 StoreEntity(o, d, counts);
             else
-                commands.push_back(o.OwnedCopy());
+                commands.push_back(o);
         },
         [&](std::string_view array, const char* at, const char* end) {
             return array == "entities" ? StoreEntityInOrder(at, end, d, counts) : nullptr;
