@@ -149,16 +149,22 @@ namespace {
 // The parser hands over keys and texts that do not last: the object keeps copies.
 class ValueHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueHandler> {
   public:
-    // The value is parent's member key, or its element index (key unused).
-    ValueHandler(FlatObject& to, int parent, int index, std::string_view key)
-        : to_(to), parent_(parent), index_(index), key_(key) {}
+    // The next value is parent's member key, or its element index (key unused). The handler
+    // is reused from value to value, as is the parser: neither allocates once warm.
+    void Start(FlatObject& to, int parent, int index, std::string_view key) {
+        to_ = &to;
+        parent_ = parent;
+        index_ = index;
+        key_ = key;
+        frames_.clear();
+    }
 
     bool Null() {
         Value(JsonType::Null, {});
         return true;
     }
     bool Bool(bool b) {
-        to_.SetFlag(Value(JsonType::Bool, {}), b);
+        to_->SetFlag(Value(JsonType::Bool, {}), b);
         return true;
     }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
@@ -186,10 +192,10 @@ class ValueHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     };
 
     int Value(JsonType type, std::string_view text) {
-        if (frames_.empty()) return to_.Add(type, parent_, index_, key_, text);
+        if (frames_.empty()) return to_->Add(type, parent_, index_, key_, text);
         Frame& f = frames_.back();
         const int index = f.array ? f.next++ : -1;
-        return to_.Add(type, f.container, index, f.array ? std::string_view() : key_, text);
+        return to_->Add(type, f.container, index, f.array ? std::string_view() : key_, text);
     }
     bool Open(JsonType type) {
         frames_.push_back({Value(type, {}), type == JsonType::Array, 0});
@@ -200,8 +206,8 @@ class ValueHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
         return true;
     }
 
-    FlatObject& to_;
-    const int parent_, index_;
+    FlatObject* to_ = nullptr;
+    int parent_ = -1, index_ = -1;
     std::string key_;
     std::vector<Frame> frames_;
 };
@@ -339,12 +345,12 @@ class DocumentReader {
     // Parses the value at hand from the bytes at hand into to, under parent as its member key or
     // element index; on success the reading position moves past it.
     rapidjson::ParseResult Parse(FlatObject& to, int parent, int index, std::string_view key) {
-        ValueHandler handler(to, parent, index, key);
+        handler_.Start(to, parent, index, key);
         rapidjson::StringStream bytes(in_.Begin() + pos_);
-        rapidjson::Reader reader;
         const rapidjson::ParseResult r =
-            reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag>(
-                bytes, handler);
+            reader_
+                .Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag>(
+                    bytes, handler_);
         if (!r.IsError()) pos_ += bytes.Tell();
         return r;
     }
@@ -395,6 +401,8 @@ class DocumentReader {
     const std::function<void(std::string_view, FlatObject&)>& onUnit_;
     const std::function<const char*(std::string_view, const char*, const char*)>& tryUnit_;
     FlatObject unit_;
+    ValueHandler handler_;
+    rapidjson::Reader reader_;
     std::size_t pos_ = 0;  // the reading position in the input's buffer
 };
 
