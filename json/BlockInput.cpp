@@ -1,7 +1,6 @@
 #include "BlockInput.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #include "FlatJson.h"
 
-#include "BlockInput.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "BlockInput.h"
 
 // RapidJSON skips blanks and passes plain runs of strings a vector at a time where the compiler
 // targets SSE2 (always on x86-64).
