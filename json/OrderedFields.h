@@ -67,7 +67,6 @@ class OrderedFields {
         Close();
         return ok_ ? at_ : nullptr;
     }
-    bool Ok() const { return ok_; }
 
   private:
     void SkipBlanks();
