@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "BlockInput.h"
+
 // RapidJSON skips blanks and passes plain runs of strings a vector at a time where the compiler
 // targets SSE2 (always on x86-64).
 #ifdef __SSE2__
@@ -57,8 +59,9 @@ int FlatObject::FindFromCursor(Match&& match) {
 }
 
 int FlatObject::Find(int parent, std::string_view name) {
-    return FindFromCursor(
-        [&](const Value& v) { return v.parent == parent && v.index < 0 && SameName(v.key, name); });
+    return FindFromCursor([&](const Value& v) {
+        return v.parent == parent && v.index < 0 && SameName(View(v.key), name);
+    });
 }
 
 int FlatObject::FindElement(int parent, int element) {
@@ -90,7 +93,7 @@ void FlatObject::AppendSegment(std::string& path, int value) const {
         path += std::to_string(v.index);
         return;
     }
-    for (const char c : v.key) {
+    for (const char c : View(v.key)) {
         if (c == '~')
             path += "~0";
         else if (c == '/')
@@ -117,49 +120,43 @@ void FlatObject::Clear(std::string_view array, int element) {
     element_ = element;
     count_ = 0;
     cursor_ = 0;
-    kept_.clear();
+    bytes_.clear();
 }
 
-std::string_view FlatObject::Keep(std::string_view bytes) {
-    return bytes.empty() ? bytes : kept_.emplace_back(bytes);
+FlatObject::Span FlatObject::Keep(std::string_view bytes) {
+    const Span span{bytes_.size(), bytes.size()};
+    bytes_ += bytes;
+    return span;
 }
 
 int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
-                    std::string_view text, bool copy) {
+                    std::string_view text) {
     if (count_ == values_.size()) values_.emplace_back();
     Value& v = values_[count_];
     v.type = type;
     v.parent = parent;
     v.index = index;
-    v.key = copy ? Keep(key) : key;
-    v.text = copy ? Keep(text) : text;
+    v.key = Keep(key);
+    v.text = Keep(text);
     v.flag = false;
     v.used = parent < 0;  // the object itself is what its reader takes
     return static_cast<int>(count_++);
 }
 
-FlatObject FlatObject::OwnedCopy() const {
-    FlatObject o;
-    o.Clear(array_, element_);
-    for (std::size_t i = 0; i < count_; ++i) {
-        const Value& v = values_[i];
-        o.SetFlag(o.Add(v.type, v.parent, v.index, v.key, v.text, true), v.flag);
-        o.values_[i].used = v.used;
-    }
-    return o;
-}
-
 namespace {
 
-// The SAX handler: knows the container of the value at hand and routes each value to the
-// document or to the unit being read.
-class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatHandler> {
+// The SAX handler of one value: adds it, and what it holds, to a flat object under a parent.
+// The parser hands over keys and texts that do not last: the object keeps copies.
+class ValueHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueHandler> {
   public:
-    // copy: the parser hands over keys and texts that do not last (it does not parse in place).
-    FlatHandler(bool copy, const std::vector<std::string>& units, FlatObject& top,
-                const std::function<void(std::string_view, FlatObject&)>& onUnit)
-        : copy_(copy), units_(units), top_(top), onUnit_(onUnit) {
-        top_.Clear();
+    // The next value is parent's member key, or its element index (key unused). The handler
+    // is reused from value to value, as is the parser: neither allocates once warm.
+    void Start(FlatObject& to, int parent, int index, std::string_view key) {
+        to_ = &to;
+        parent_ = parent;
+        index_ = index;
+        key_ = key;
+        frames_.clear();
     }
 
     bool Null() {
@@ -167,7 +164,7 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
         return true;
     }
     bool Bool(bool b) {
-        Target().SetFlag(Value(JsonType::Bool, {}), b);
+        to_->SetFlag(Value(JsonType::Bool, {}), b);
         return true;
     }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
@@ -179,12 +176,7 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
         return true;
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (!copy_) {
-            key_ = std::string_view(s, n);
-            return true;
-        }
-        keyCopy_.assign(s, n);
-        key_ = keyCopy_;
+        key_.assign(s, n);
         return true;
     }
     bool StartObject() { return Open(JsonType::Object); }
@@ -194,192 +186,233 @@ class FlatHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatH
 
   private:
     struct Frame {
-        int container;  // the container's index in its flat object
+        int container;  // the container's index in the flat object
         bool array;
-        int next;       // the next element's index in an array
-        bool unitRoot;  // the container is a unit: its end hands the unit over
+        int next;  // the next element's index in an array
     };
 
-    FlatObject& Target() { return inUnit_ ? unit_ : top_; }
-
     int Value(JsonType type, std::string_view text) {
-        if (frames_.empty()) return top_.Add(type, -1, -1, {}, text, copy_);
+        if (frames_.empty()) return to_->Add(type, parent_, index_, key_, text);
         Frame& f = frames_.back();
         const int index = f.array ? f.next++ : -1;
-        return Target().Add(type, f.container, index, f.array ? std::string_view() : key_, text,
-                            copy_);
+        return to_->Add(type, f.container, index, f.array ? std::string_view() : key_, text);
     }
-
-    // A unit is an object element of a top-level array named as a unit.
-    bool StartsUnit(JsonType type) const {
-        return !inUnit_ && type == JsonType::Object && frames_.size() == 2 && frames_[1].array &&
-               std::find(units_.begin(), units_.end(), unitArray_) != units_.end();
-    }
-
     bool Open(JsonType type) {
-        if (frames_.size() == 1 && !frames_[0].array) unitArray_ = key_;
-        const bool unit = StartsUnit(type);
-        int container = 0;
-        if (unit) {
-            const int index = frames_.back().next++;
-            unit_.Clear(unitArray_, index);
-            inUnit_ = true;
-            container = unit_.Add(type, -1, -1, {}, {}, copy_);
-        } else {
-            container = Value(type, {});
-        }
-        frames_.push_back({container, type == JsonType::Array, 0, unit});
+        frames_.push_back({Value(type, {}), type == JsonType::Array, 0});
         return true;
     }
-
     bool Close() {
-        const bool unit = frames_.back().unitRoot;
         frames_.pop_back();
-        if (unit) {
-            inUnit_ = false;
-            onUnit_(unitArray_, unit_);
-        }
         return true;
     }
 
-    const bool copy_;
-    const std::vector<std::string>& units_;
-    FlatObject& top_;
-    const std::function<void(std::string_view, FlatObject&)>& onUnit_;
-    FlatObject unit_;
-    bool inUnit_ = false;
-    std::string unitArray_;
+    FlatObject* to_ = nullptr;
+    int parent_ = -1, index_ = -1;
+    std::string key_;
     std::vector<Frame> frames_;
-    std::string_view key_;
-    std::string keyCopy_;  // the key when the parser's does not last
 };
 
-// Line and column (from 1) of a byte offset, counting characters, not bytes.
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+bool IsBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// The length of the sequence a UTF-8 lead byte starts and the range its second byte must be in
-// (no overlong forms, surrogates or characters beyond U+10FFFF); 0 for no lead byte.
-struct Lead {
-    int length;
-    unsigned char low, high;
-};
-Lead LeadOf(unsigned char c) {
-    if (c >= 0xC2 && c <= 0xDF) return {2, 0x80, 0xBF};
-    if (c == 0xE0) return {3, 0xA0, 0xBF};
-    if (c == 0xED) return {3, 0x80, 0x9F};
-    if (c >= 0xE1 && c <= 0xEF) return {3, 0x80, 0xBF};
-    if (c == 0xF0) return {4, 0x90, 0xBF};
-    if (c == 0xF4) return {4, 0x80, 0x8F};
-    if (c >= 0xF1 && c <= 0xF3) return {4, 0x80, 0xBF};
-    return {0, 0, 0};
-}
-
-// The offset of the first byte that is no part of UTF-8 text, or a NUL (JSON text has no place
-// for one, and the parser takes it for the end); the size when there is none. Runs of ASCII
-// are passed eight bytes at a time.
-std::size_t FirstInvalidByte(std::string_view text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (i + 8 <= text.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            // No byte with its high bit set, and none zero.
-            if (((word | ((word - kOnes) & ~word)) & kHighBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == 0) return i;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const Lead lead = LeadOf(c);
-        if (lead.length == 0 || i + static_cast<std::size_t>(lead.length) > text.size()) return i;
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        if (second < lead.low || second > lead.high) return i;
-        for (int k = 2; k < lead.length; ++k)
-            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
-                return i;
-        i += static_cast<std::size_t>(lead.length);
-    }
-    return text.size();
-}
-
-// Parsing in place decodes a string where it stands and puts a NUL over its closing quote: from
-// its first escape sequence on, the bytes shift. These stretches of the text (an escape to the
-// end of its string) are kept as they were, so that an error's line and column are counted on
-// the text as it came.
-class EscapedStretches {
+// Walks the document's top-level object itself and hands its values to RapidJSON one by one,
+// each read whole into the buffer first, the elements of the unit arrays one at a time: so the
+// buffer holds one value at a time, not the document.
+class DocumentReader {
   public:
-    explicit EscapedStretches(const std::string& json) {
-        for (std::size_t at = json.find('\\'); at != std::string::npos;) {
-            std::size_t end = at;
-            while (end < json.size() && json[end] != '"')
-                end += json[end] == '\\' ? 2 : 1;
-            end = std::min(end + 1, json.size());
-            bytes_ += end - at;
-            stretches_.push_back({at, json.substr(at, end - at)});
-            at = json.find('\\', end);
+    DocumentReader(
+        BlockInput& input, const std::vector<std::string>& units, FlatObject& top,
+        const std::function<void(std::string_view, FlatObject&)>& onUnit,
+        const std::function<const char*(std::string_view, const char*, const char*)>& tryUnit)
+        : in_(input), units_(units), top_(top), onUnit_(onUnit), tryUnit_(tryUnit) {}
+
+    void Read() {
+        top_.Clear();
+        if (Peek() != '{') {
+            ReadValue(top_, -1, -1, {});
+            RequireEnd();
+            return;
         }
-    }
-    // The bytes kept.
-    std::size_t Bytes() const { return bytes_; }
-    void PutBack(std::string& json) const {
-        for (const Stretch& s : stretches_)
-            json.replace(s.at, s.bytes.size(), s.bytes);
+        top_.Add(JsonType::Object, -1, -1, {}, {});
+        ++pos_;
+        if (Peek() == '}') {
+            ++pos_;
+            RequireEnd();
+            return;
+        }
+        do {
+            const std::string key = ReadKey();
+            if (Peek() != ':') Fail("Missing a colon after a name of object member.");
+            ++pos_;
+            if (Peek() == '[' && std::find(units_.begin(), units_.end(), key) != units_.end())
+                ReadUnits(key);
+            else
+                ReadValue(top_, 0, -1, key);
+        } while (Separator('}', "Missing a comma or '}' after an object member."));
+        RequireEnd();
     }
 
   private:
-    struct Stretch {
-        std::size_t at;
-        std::string bytes;
-    };
-    std::vector<Stretch> stretches_;
-    std::size_t bytes_ = 0;
+    // The next byte that is no blank, reading on as needed; NUL at the end of the input.
+    char Peek() {
+        for (;;) {
+            const char* b = in_.Begin();
+            while (pos_ < in_.Size() && IsBlank(b[pos_]))
+                ++pos_;
+            if (pos_ < in_.Size()) return b[pos_];
+            const bool more = in_.More(pos_);
+            pos_ = 0;
+            if (!more) return '\0';
+        }
+    }
+
+    // After a member or element: true for ",", false for close (both taken).
+    bool Separator(char close, const char* what) {
+        const char c = Peek();
+        if (c != ',' && c != close) Fail(what);
+        ++pos_;
+        return c == ',';
+    }
+
+    [[noreturn]] void Fail(const char* what) { throw InputError(in_.Place(pos_), what); }
+
+    void RequireEnd() {
+        if (Peek() != '\0') Fail("The document root must not be followed by other values.");
+    }
+
+    std::string ReadKey() {
+        if (Peek() != '"') Fail("Missing a name for object member.");
+        FlatObject key;
+        key.Clear();
+        ReadValue(key, -1, -1, {});
+        return std::string(key.Text(0));
+    }
+
+    // The elements of the array at hand: objects as units, anything else as values of top.
+    void ReadUnits(const std::string& name) {
+        const int array = top_.Add(JsonType::Array, 0, -1, name, {});
+        ++pos_;
+        if (Peek() == ']') {
+            ++pos_;
+            return;
+        }
+        int i = 0;
+        do {
+            if (Peek() == '{')
+                ReadUnit(name, i);
+            else
+                ReadValue(top_, array, i, {});
+            ++i;
+        } while (Separator(']', "Missing a comma or ']' after an array element."));
+    }
+
+    // Units are small: with this much at hand, nearly every one is whole in the buffer for the
+    // quick try.
+    static constexpr std::size_t kUnitRoom = 64 * 1024;
+
+    void ReadUnit(const std::string& name, int element) {
+        if (in_.Size() - pos_ < kUnitRoom && !in_.AtEnd()) {
+            in_.More(pos_);
+            pos_ = 0;
+        }
+        if (tryUnit_) {
+            if (const char* end = tryUnit_(name, in_.Begin() + pos_, in_.End())) {
+                pos_ = static_cast<std::size_t>(end - in_.Begin());
+                return;
+            }
+        }
+        // Parsed from the bytes at hand: a unit cut by their end fails, and is parsed again once
+        // it stands whole.
+        unit_.Clear(name, element);
+        rapidjson::ParseResult r = Parse(unit_, -1, -1, {});
+        if (r.IsError() && !in_.AtEnd()) {
+            unit_.Clear(name, element);
+            HoldValue();
+            r = Parse(unit_, -1, -1, {});
+        }
+        Require(r);
+        onUnit_(name, unit_);
+    }
+
+    // Parses the value at hand, once it stands whole, into to.
+    void ReadValue(FlatObject& to, int parent, int index, std::string_view key) {
+        Peek();
+        HoldValue();
+        Require(Parse(to, parent, index, key));
+    }
+
+    // Parses the value at hand from the bytes at hand into to, under parent as its member key or
+    // element index; on success the reading position moves past it.
+    rapidjson::ParseResult Parse(FlatObject& to, int parent, int index, std::string_view key) {
+        handler_.Start(to, parent, index, key);
+        rapidjson::StringStream bytes(in_.Begin() + pos_);
+        const rapidjson::ParseResult r =
+            reader_
+                .Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag>(
+                    bytes, handler_);
+        if (!r.IsError()) pos_ += bytes.Tell();
+        return r;
+    }
+
+    void Require(const rapidjson::ParseResult& r) const {
+        if (r.IsError())
+            throw InputError(in_.Place(pos_ + r.Offset()), rapidjson::GetParseError_En(r.Code()));
+    }
+
+    // Reads on until the value at hand stands whole in the buffer (or the input ends): to its
+    // closing bracket, its closing quote, or past a number or literal.
+    void HoldValue() {
+        std::size_t i = pos_;
+        int depth = 0;
+        bool inString = false;
+        for (;;) {
+            const char* b = in_.Begin();
+            const std::size_t n = in_.Size();
+            for (; i < n; ++i) {
+                const char c = b[i];
+                if (inString) {
+                    if (c == '\\') {
+                        if (i + 1 == n) break;  // the escaped byte comes with the next block
+                        ++i;
+                    } else if (c == '"') {
+                        inString = false;
+                        if (depth == 0) return;
+                    }
+                } else if (c == '"') {
+                    inString = true;
+                } else if (c == '{' || c == '[') {
+                    ++depth;
+                } else if (c == '}' || c == ']' || (depth == 0 && (c == ',' || IsBlank(c)))) {
+                    if (--depth <= 0) return;
+                }
+            }
+            const std::size_t shift = pos_;
+            const bool more = in_.More(pos_);
+            pos_ = 0;
+            i -= shift;
+            if (!more) return;
+        }
+    }
+
+    BlockInput& in_;
+    const std::vector<std::string>& units_;
+    FlatObject& top_;
+    const std::function<void(std::string_view, FlatObject&)>& onUnit_;
+    const std::function<const char*(std::string_view, const char*, const char*)>& tryUnit_;
+    FlatObject unit_;
+    ValueHandler handler_;
+    rapidjson::Reader reader_;
+    std::size_t pos_ = 0;  // the reading position in the input's buffer
 };
 
 }  // namespace
 
-void ParseFlat(std::string& json, const std::vector<std::string>& units, FlatObject& top,
-               const std::function<void(std::string_view, FlatObject&)>& onUnit) {
-    if (const std::size_t bad = FirstInvalidByte(json); bad < json.size())
-        throw InputError(LineAndColumn(json, bad),
-                         json[bad] == 0 ? "a NUL byte" : "a byte that is no part of UTF-8 text");
-    // In place, keys and texts need no copies; a document made mostly of escape sequences is
-    // parsed from a copy instead, rather than keeping as much again.
-    json.reserve(json.size() + kParseRoom);
-    const EscapedStretches escaped(json);
-    const bool inPlace = escaped.Bytes() <= json.size() / 16;
-    FlatHandler handler(!inPlace, units, top, onUnit);
-    rapidjson::Reader reader;
-    rapidjson::ParseResult r;
-    if (inPlace) {
-        rapidjson::InsituStringStream bytes(json.data());
-        r = reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(
-            bytes, handler);
-        if (r.IsError()) escaped.PutBack(json);
-    } else {
-        rapidjson::StringStream bytes(json.c_str());
-        r = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(bytes, handler);
-    }
-    if (r.IsError())
-        throw InputError(LineAndColumn(json, r.Offset()), rapidjson::GetParseError_En(r.Code()));
+void ParseFlat(
+    BlockInput& input, const std::vector<std::string>& units, FlatObject& top,
+    const std::function<void(std::string_view, FlatObject&)>& onUnit,
+    const std::function<const char*(std::string_view, const char*, const char*)>& tryUnit) {
+    DocumentReader(input, units, top, onUnit, tryUnit).Read();
 }
 
 }  // namespace lumojson

@@ -2,12 +2,10 @@
 // document's fields are looked up by name and every value is accounted for. The elements of the
 // top-level arrays named as units (the entities, the commands) are handed over one at a time as
 // they end, so that a document of a million entities never stands in memory as a tree, and the
-// lists are reused from unit to unit. Keys and texts are views into the parsed text where it
-// holds them decoded, else copies the object keeps.
+// lists are reused from unit to unit. Keys and texts are copies the object keeps.
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -28,13 +26,6 @@ enum class JsonType { Null, Bool, Number, String, Object, Array };
 // object itself the first (index 0, no parent).
 class FlatObject {
   public:
-    FlatObject() = default;
-    // Moved, never copied: its views may point into what it keeps (OwnedCopy copies).
-    FlatObject(const FlatObject&) = delete;
-    FlatObject& operator=(const FlatObject&) = delete;
-    FlatObject(FlatObject&&) = default;
-    FlatObject& operator=(FlatObject&&) = default;
-
     // The index of the member name of the container parent (marked used), -1 when there is none.
     int Find(int parent, std::string_view name);
     // The index of element i of the array parent (marked used), -1 when there is none.
@@ -43,7 +34,7 @@ class FlatObject {
     int FirstChild(int parent) const;
     JsonType Type(int value) const { return values_[value].type; }
     // A number's text as written, or a string in UTF-8.
-    std::string_view Text(int value) const { return values_[value].text; }
+    std::string_view Text(int value) const { return View(values_[value].text); }
     bool Flag(int value) const { return values_[value].flag; }
     // The first value no Find asked for, -1 when every one was.
     int FirstUnused() const;
@@ -53,24 +44,26 @@ class FlatObject {
 
     // Filling: Clear starts the object, the document or element of the document's array;
     // Add answers the new value's index.
-    // With copy, Add keeps copies of key and text; without, they must outlast the object's use.
+    // Add keeps copies of key and text.
     void Clear(std::string_view array = {}, int element = -1);
-    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text,
-            bool copy);
+    int Add(JsonType type, int parent, int index, std::string_view key, std::string_view text);
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
-    // A copy that keeps its own keys and texts.
-    FlatObject OwnedCopy() const;
 
   private:
+    // Where a key or text stands in bytes_.
+    struct Span {
+        std::size_t at, size;
+    };
     struct Value {
         JsonType type;
         int parent;  // -1 for the object itself
         int index;   // the element's index in an array parent, -1 for a member
-        std::string_view key, text;
+        Span key, text;
         bool flag;
         bool used;
     };
-    std::string_view Keep(std::string_view bytes);
+    Span Keep(std::string_view bytes);
+    std::string_view View(Span span) const { return {bytes_.data() + span.at, span.size}; }
     // The first value from the cursor on that matches (marked used), -1 when there is none.
     template <class Match>
     int FindFromCursor(Match&& match);
@@ -80,20 +73,21 @@ class FlatObject {
     int element_ = -1;   // or the document itself (-1)
     std::vector<Value> values_;
     std::size_t count_ = 0;
-    std::deque<std::string> kept_;  // copies of keys and texts: a deque never moves them
-    std::size_t cursor_ = 0;        // where the next Find starts: fields are mostly asked in order
+    std::string bytes_;       // the keys and texts, one after another, reused from object to object
+    std::size_t cursor_ = 0;  // where the next Find starts: fields are mostly asked in order
 };
 
-// The parser's SSE2 string scan reads whole aligned sixteen-byte blocks, so it reads up to 15
-// bytes past the document's end: ParseFlat gives the text that much room beyond its terminating
-// zero (a caller that reads a document at its size reserves it and saves a copy).
-constexpr std::size_t kParseRoom = 16;
+class BlockInput;
 
-// Parses json (UTF-8), mostly in place: afterwards its strings stand decoded in it. Values of the
-// document go into top, except the elements of the top-level arrays named in units: each of those
-// goes, when it ends, to onUnit(array name, element). Throws InputError for text that is not JSON
-// in UTF-8 (with line and column) and whatever onUnit throws.
-void ParseFlat(std::string& json, const std::vector<std::string>& units, FlatObject& top,
-               const std::function<void(std::string_view, FlatObject&)>& onUnit);
+// Reads the document from input (UTF-8) value by value; the parts of the document and every
+// unit are read whole into the buffer first. Values of the document go into top, except the
+// elements of the top-level arrays named in units: each of those goes, when it ends, to
+// onUnit(array name, element), unless tryUnit(array name, text, end of the bytes at hand) takes
+// it first, answering where its text ends (null: it did not). Throws InputError for text that
+// is not JSON in UTF-8 (with line and column) and whatever onUnit throws.
+void ParseFlat(
+    BlockInput& input, const std::vector<std::string>& units, FlatObject& top,
+    const std::function<void(std::string_view, FlatObject&)>& onUnit,
+    const std::function<const char*(std::string_view, const char*, const char*)>& tryUnit);
 
 }  // namespace lumojson

@@ -5,16 +5,14 @@
 // FILE defaults to JWC_TEMP.TXT beside the executable; OUT and IN.json to the standard streams.
 // Exit codes: 0 done, 1 bad input (the place on stderr), 2 a file that could not be read or
 // replaced, others for a wrong command line.
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BlockInput.h"
 #include "CLI/CLI.hpp"
 #include "FileEncoding.h"
 #include "FlatJson.h"
@@ -60,35 +58,23 @@ int Read(const std::string& file, const std::string& out, std::optional<int> cod
     return o ? 0 : Fail(kFileFailed, "cannot write " + out);
 }
 
-// The whole input in one block: a file is read at its size, the standard input as it comes.
-std::optional<std::string> WholeInput(const std::string& in) {
-    if (in.empty()) {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return std::cin.bad() ? std::nullopt : std::optional(std::move(text).str());
-    }
-    const std::filesystem::path path(platform::DecodeUtf8(in));
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream f(path, std::ios::binary);
-    if (error || !f) return std::nullopt;
-    std::string text;
-    text.reserve(size + lumojson::kParseRoom);
-    text.resize(size);
-    f.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(f.gcount()) != size) return std::nullopt;
-    return text;
-}
-
 int Write(const std::string& in, const std::string& to) {
-    std::optional<std::string> json = WholeInput(in);
-    if (!json) return Fail(kFileFailed, "cannot read " + (in.empty() ? "the standard input" : in));
+    const std::string source = in.empty() ? "the standard input" : in;
+    std::ifstream file;
+    if (!in.empty()) {
+        const std::filesystem::path path(platform::DecodeUtf8(in));
+        std::error_code error;
+        if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
+        if (!file.is_open()) return Fail(kFileFailed, "cannot read " + source);
+    }
     const std::u16string target = PathOr(to, platform::ExchangeFilePath());
     try {
-        if (!lumojson::WriteAnswer(std::move(*json), target, std::cerr))
+        if (!lumojson::WriteAnswer(in.empty() ? std::cin : file, target, std::cerr))
             return Fail(kFileFailed, "cannot replace " + platform::EncodeUtf8(target));
     } catch (const lumojson::InputError& e) {
         return Fail(kBadInput, (in.empty() ? "stdin" : in) + ": " + e.what());
+    } catch (const lumojson::InputUnreadable&) {
+        return Fail(kFileFailed, "cannot read " + source);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "EntityFields.h"
 #include "FillVisitor.h"
+#include "OrderedFields.h"
 
 namespace lumojson {
 
@@ -71,6 +72,21 @@ void TakeFields(TJGdata& d, int code, const Record& r) {
     }
 }
 
+// Adds r through the adder of its kind, which then takes every field of r.
+template <class Record>
+void AddRecord(TJGdata& d, int code, const Record& r, StoreCounts& counts) {
+    if (code == 8) {
+        ++counts.blocks;
+        return;
+    }
+    const int before = d.EntN;
+    Add(d, code, r);
+    if (d.EntN == before)
+        ++counts.nothingToDraw;
+    else
+        TakeFields(d, code, r);
+}
+
 }  // namespace
 
 void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts) {
@@ -82,17 +98,22 @@ void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts) {
         std::decay_t<decltype(records[0])> r;
         VisitFields(v, r);
         v.RequireAllUsed();
-        if (code == 8) {
-            ++counts.blocks;
-            return;
-        }
-        const int before = d.EntN;
-        Add(d, code, r);
-        if (d.EntN == before)
-            ++counts.nothingToDraw;
-        else
-            TakeFields(d, code, r);
+        AddRecord(d, code, r, counts);
     });
+}
+
+const char* StoreEntityInOrder(const char* at, const char* end, TJGdata& d, StoreCounts& counts) {
+    OrderedFields v(at, end);
+    const int code = KindCode(v.Word("kind"));
+    if (code == 0) return nullptr;
+    const char* after = nullptr;
+    WithKindArray(d, code, [&](auto& records, int) {
+        std::decay_t<decltype(records[0])> r;
+        VisitFields(v, r);
+        after = v.Finish();
+        if (after) AddRecord(d, code, r, counts);
+    });
+    return after;
 }
 
 }  // namespace lumojson

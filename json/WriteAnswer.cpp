@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "BlockInput.h"
 #include "Commands.h"
 #include "DrawingFields.h"
 #include "FileEncoding.h"
@@ -81,20 +82,25 @@ void SendChangedNames(TJGdata& d, const Names& before) {
 
 }  // namespace
 
-bool WriteAnswer(std::string json, const std::u16string& target, std::ostream& notes) {
+bool WriteAnswer(std::istream& json, const std::u16string& target, std::ostream& notes) {
     TJGdata d;
     StoreCounts counts;
     std::vector<FlatObject> commands;
     FlatObject top;
-    ParseFlat(json, {"entities", "commands"}, top, [&](std::string_view array, FlatObject& o) {
-        if (array == "entities")
-            StoreEntity(o, d, counts);
-        else
-            commands.push_back(o.OwnedCopy());
-    });
+    BlockInput input(json);
+    ParseFlat(
+        input, {"entities", "commands"}, top,
+        [&](std::string_view array, FlatObject& o) {
+            if (array == "entities")
+                StoreEntity(o, d, counts);
+            else
+                commands.push_back(o);
+        },
+        [&](std::string_view array, const char* at, const char* end) {
+            return array == "entities" ? StoreEntityInOrder(at, end, d, counts) : nullptr;
+        });
     FillVisitor v(top);
     const FileEncoding encoding = ReadDrawing(v, d);
-    std::string().swap(json);  // top's texts are views into it
 
     const Names before = NamesIn(target, encoding.codePage);
     d.S_Init();

@@ -1,6 +1,7 @@
 // lumo-json write: a JSON document of the drawing's shape becomes the host's answer.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@ namespace lumojson {
 // layer groups and layers whose names differ from those of the drawing in target, appends the
 // document's further commands, and replaces target with the answer in one step. What the answer
 // cannot carry is said on notes. Throws InputError for bad input, before target is touched;
-// false when target could not be replaced (it then stays as it was). The text is released once
-// it is read, before the answer grows.
-bool WriteAnswer(std::string json, const std::u16string& target, std::ostream& notes);
+// false when target could not be replaced (it then stays as it was). The document is read block
+// by block, never whole; InputUnreadable when it cannot be read.
+bool WriteAnswer(std::istream& json, const std::u16string& target, std::ostream& notes);
 
 }  // namespace lumojson

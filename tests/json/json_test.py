@@ -85,17 +85,26 @@ def test_round_trips(schema):
         expected = work_file("expected.txt", source=source)
         reference = run(ARGS.reference, expected, expected, *([code_page] if code_page else []))
         check(reference.returncode == 0, f"{name}: the reference failed")
-        target = work_file("answer.txt", source=source)
-        text = read_document(target, code_page)
+        text = read_document(work_file("answer.txt", source=source), code_page)
         document = json.loads(text)
         errors = [e.message for e in validator.iter_errors(document)]
         check(not errors, f"{name}: the document breaks the schema: {errors[:3]}")
-        r = write_document(text, target)
-        notes = r.stderr.decode(errors="replace").splitlines()
-        check(r.returncode == 0, f"{name}: write: {notes}")
-        check(notes == NOTES.get(name, []), f"{name}: write said {notes}")
-        check(read_bytes(target) == read_bytes(expected),
-              f"{name}: the answer differs from S_EntAllp's")
+        # The document as read wrote it, and as other tools write the same: members in another
+        # order, blanks, escape sequences.
+        forms = [
+            ("as read", text),
+            ("members sorted, indented",
+             json.dumps(document, sort_keys=True, indent=1, ensure_ascii=False).encode()),
+            ("non-ASCII escaped", json.dumps(document).encode()),
+        ]
+        for form, document_bytes in forms:
+            target = work_file("answer.txt", source=source)
+            r = write_document(document_bytes, target)
+            notes = r.stderr.decode(errors="replace").splitlines()
+            check(r.returncode == 0, f"{name} ({form}): write: {notes}")
+            check(notes == NOTES.get(name, []), f"{name} ({form}): write said {notes}")
+            check(read_bytes(target) == read_bytes(expected),
+                  f"{name} ({form}): the answer differs from S_EntAllp's")
 
 
 def test_exact_numbers():
@@ -161,6 +170,12 @@ def test_bad_input():
     def entity(i, key, value):
         return lambda d: d["entities"][i].__setitem__(key, value)
 
+    def renamed(i, old, new):
+        """Entity i's member old renamed new, in its place."""
+        def change(d):
+            d["entities"][i] = {new if k == old else k: v for k, v in d["entities"][i].items()}
+        return change
+
     cases = [
         ("invalid JSON", b'{"format": ', "line 1, column 12"),
         ("empty input", b"", "line 1, column 1"),
@@ -171,6 +186,10 @@ def test_bad_input():
         ("unknown kind", mutated(base, entity(0, "kind", "hexagon")), "/entities/0/kind"),
         ("wrong type", mutated(base, entity(1, "radius", "10")), "/entities/1/radius"),
         ("unknown field", mutated(base, entity(0, "colour", 1)), "/entities/0/colour"),
+        ("a member name one letter off",
+         mutated(base, renamed(0, "polylineRun", "polylineRuN")), "/entities/0/polylineRun"),
+        ("a member name one letter longer", mutated(base, renamed(0, "x1", "x12")),
+         "/entities/0/x1"),
         ("missing field", mutated(base, lambda d: d["entities"][2]["attributes"].pop("layer")),
          "/entities/2/attributes/layer"),
         ("layer group out of range",
@@ -217,6 +236,67 @@ def test_bad_input():
         check(read_bytes(target) == original, f"{name}: the target changed")
 
 
+def test_large_documents():
+    """Documents larger than write's block of input: a character and a number cut by the block's
+    end, a text larger than the block, and errors far into the document with their line and
+    column."""
+    block = 1 << 20
+    target = work_file("large.txt", b"\xEF\xBB\xBF" + read_bytes(ARGS.layers))
+    base = json.loads(read_document(target))
+    original = read_bytes(target)
+    text_entity = next(e for e in base["entities"] if e["kind"] == "text")
+
+    # A text with an escape sequence, longer than the block, whose "壁" starts one byte before
+    # the block's end.
+    big = dict(text_entity, text="X")
+    document = dict(base, entities=[big])
+    at = json.dumps(document, ensure_ascii=False).encode().index(b'"text": "X"') + len('"text": "')
+    big["text"] = "a" * (block - 1 - at) + '壁"' + "b" * block
+    r = write_document(json.dumps(document, ensure_ascii=False).encode(), target)
+    answer = read_bytes(target).decode("utf-8-sig", errors="replace")
+    check(r.returncode == 0 and big["text"] in answer,
+          f"a text across the block's end: {r.stderr.decode(errors='replace')}")
+
+    # A number across the block's end, after blanks that bring it there, answers as it does
+    # without them.
+    line = dict(next(e for e in base["entities"] if e["kind"] == "line"), x1=1234.5)
+    plain = json.dumps(dict(base, entities=[line])).encode()
+    at = plain.index(b'"x1": ') + len('"x1": ')
+    padded = plain[:at] + b" " * (block - 3 - at) + plain[at:]
+    answers = []
+    for document in (plain, padded):
+        work_file("large.txt", original)
+        r = write_document(document, target)
+        check(r.returncode == 0, f"a number across the block's end: {r.stderr.decode()}")
+        answers.append(read_bytes(target))
+    check(answers[0] == answers[1] and b"1234.5" in answers[0],
+          "a number across the block's end is answered otherwise")
+
+    work_file("large.txt", original)
+    texts = [dict(text_entity, text="壁と柱 %d" % i) for i in range(3 * block // 400)]
+    one_line = json.dumps(dict(base, entities=texts), ensure_ascii=False).encode()
+    indented = json.dumps(dict(base, entities=texts), ensure_ascii=False, indent=1).encode()
+    # A line break late in the first block, after the place where the reading lets go of the
+    # bytes before it, and the error between the two.
+    late = one_line.index(b'"attributes"', block - 20000)
+    late_break = one_line[:late] + b"\n" + one_line[late:]
+    forms = [
+        ("one line", one_line, one_line.rindex(b'"marks"')),
+        ("indented", indented, indented.rindex(b'"marks"')),
+        ("a long first line let go of", late_break, late_break.rindex(b'"marks"', 0, late)),
+    ]
+    for form, document, at in forms:
+        document = document[:at] + b"@" + document[at:]
+        before = document[:at].decode()
+        line = before.count("\n") + 1
+        column = len(before) - before.rfind("\n")
+        r = write_document(document, target)
+        message = r.stderr.decode(errors="replace")
+        check(r.returncode == 1 and f"line {line}, column {column}" in message,
+              f"an error far into a document ({form}): {message}")
+        check(read_bytes(target) == original, f"an error far into a document ({form}): changed")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -238,6 +318,7 @@ def main():
     test_names_and_commands()
     test_standard_input()
     test_bad_input()
+    test_large_documents()
     if FAILURES:
         sys.exit(f"{len(FAILURES)} checks failed")
     print("lumo-json: all checks passed")

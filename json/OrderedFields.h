@@ -1,0 +1,122 @@
+// Reads an object's members straight from the text when they come as the field descriptions of
+// EntityFields.h name them, in that order (as read writes them): the fast way of write, which
+// builds nothing on the way. Anything else (another order, another or a missing member, an
+// escape sequence, a number that is no whole number where one is needed or is out of range,
+// the end of the bytes at hand) makes it give up without a word, and the caller reads the
+// object the general way (FillVisitor), which takes any order and names what is wrong.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "NumberText.h"
+
+namespace lumojson {
+
+class OrderedFields {
+  public:
+    // The object's text from its "{"; end is where the bytes at hand end, a NUL standing there.
+    OrderedFields(const char* at, const char* end);
+
+    // The calls for members are inline, so that each name is compared as the constant it is.
+    void Int(std::string_view name, int& value) {
+        Int(name, value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+    void Int(std::string_view name, int& value, int min, int max) {
+        if (!Member(name)) return;
+        const char* p = at_;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* digits = p;
+        long long n = 0;
+        while (*p >= '0' && *p <= '9' && p - digits < 10)
+            n = n * 10 + (*p++ - '0');
+        // A whole number in JSON's form within ten digits; a fraction, an exponent, a longer
+        // number (beyond any int) and a number out of range are left to the general way.
+        const bool whole = p > digits && (*digits != '0' || p - digits == 1) && *p != '.' &&
+                           *p != 'e' && *p != 'E' && !(*p >= '0' && *p <= '9');
+        if (negative) n = -n;
+        if (!whole || n < min || n > max) {
+            GiveUp();
+            return;
+        }
+        value = static_cast<int>(n);
+        at_ = p;
+    }
+    void Num(std::string_view name, double& value) {
+        if (!Member(name)) return;
+        const std::string_view text = Number();
+        if (text.empty() || !NumberValue(text, value)) GiveUp();
+    }
+    void Text(std::string_view name, std::u16string& value);
+    // A string member without escape sequences, as it stands in the text.
+    std::string_view Word(std::string_view name);
+    template <class F>
+    void Object(std::string_view name, F&& fields) {
+        if (!Member(name) || !Take('{')) return;
+        first_ = true;
+        fields();
+        Close();
+    }
+
+    // Where the object's text ends ("}" taken), or null when it gave up.
+    const char* Finish() {
+        Close();
+        return ok_ ? at_ : nullptr;
+    }
+
+  private:
+    void SkipBlanks();
+    // c, after blanks if there are any (read writes none).
+    bool Take(char c) {
+        if (*at_ != c) {
+            SkipBlanks();
+            if (*at_ != c) return GiveUp();
+        }
+        ++at_;
+        return true;
+    }
+    // The member name, quoted, then ":"; after the first member of an object, a "," before it.
+    bool Member(std::string_view name) {
+        if (!ok_ || (!first_ && !Take(',')) || !Take('"')) return false;
+        first_ = false;
+        const std::size_t n = name.size();
+        if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) || at_[n] != '"')
+            return GiveUp();
+        at_ += n + 1;
+        if (!Take(':')) return false;
+        if (static_cast<unsigned char>(*at_) <= ' ') SkipBlanks();
+        return true;
+    }
+    // Whether the bytes at a begin with those of b: for the short names of the document, two
+    // overlapping 8-byte or 4-byte comparisons, else byte by byte.
+    static bool SameBytes(const char* a, std::string_view b) {
+        const std::size_t n = b.size();
+        const auto same = [&](std::size_t at, auto word) {
+            decltype(word) x, y;
+            std::memcpy(&x, a + at, sizeof x);
+            std::memcpy(&y, b.data() + at, sizeof y);
+            return x == y;
+        };
+        if (n >= 8 && n <= 16) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+        if (n >= 4 && n < 8) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+        if (n > 16) return std::memcmp(a, b.data(), n) == 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    void Close();
+    // The text of the number at hand, empty when there is none.
+    std::string_view Number();
+    bool GiveUp() { return ok_ = false; }
+
+    const char* at_;
+    const char* end_;
+    bool first_ = true;  // no member of the object at hand read yet
+    bool ok_ = true;
+};
+
+}  // namespace lumojson
