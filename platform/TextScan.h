@@ -119,32 +119,48 @@ inline std::size_t AsciiPrefixSse2(std::u16string_view text) {
     return AsciiPrefixScalar(text, i);
 }
 
-// Eight units at a time, tested at once and narrowed by one pack; the last eight of a text of at
-// least eight overlap the ones before them, so that no unit is left for a slower loop.
+// Sixteen units at a time, tested at once and narrowed by one pack, then eight; the last eight
+// of a text of at least eight overlap the ones before them, so that no unit is left for a slower
+// loop.
 inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
     const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
-    // How many of the eight units from at on are plain, 8 for all; their bytes are written.
-    auto narrow = [&](std::size_t at) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    };
+    // All ones in the lanes of the plain units.
+    const auto plain = [&](__m128i units) {
         const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, high), zero);
         const __m128i breaks =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
                          _mm_cmpeq_epi16(units, zero));
+        return _mm_andnot_si128(breaks, ascii);
+    };
+    // How many of the eight units from at on are plain, 8 for all; their bytes are written.
+    const auto narrowEight = [&](std::size_t at) {
+        const __m128i units = load(at);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, units));
-        const auto plain =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii)));
-        return static_cast<std::size_t>(std::countr_one(plain)) / 2;
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain(units)));
+        return static_cast<std::size_t>(std::countr_one(mask)) / 2;
     };
     const std::size_t n = text.size();
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const std::size_t plain = narrow(i);
-        if (plain < 8) return i + plain;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i first = load(i), second = load(i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        // One bit for each unit: the lanes' masks packed to bytes.
+        const auto mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(plain(first), plain(second))));
+        if (mask != 0xFFFF) return i + static_cast<std::size_t>(std::countr_one(mask));
+    }
+    if (i + 8 <= n) {
+        const std::size_t eight = narrowEight(i);
+        if (eight < 8) return i + eight;
+        i += 8;
     }
     if (i == n) return n;
     if (n < 8) return NarrowPlainAsciiScalar(text, out);
-    return n - 8 + narrow(n - 8);
+    return n - 8 + narrowEight(n - 8);
 }
 #endif
 
