@@ -230,8 +230,9 @@ Decimal ToDecimal(double value) {
 // The digits of x (below 10^8) as eight bytes of the values 0 to 9, the first digit in the lowest
 // byte. The halves of four digits, their pairs and the pairs' digits are split on all lanes at
 // once, each by a multiplication with a reciprocal of 100 or 10 that is exact for its lanes'
-// range. Replaying a drawing of 200,000 entities formats 727,000 numbers in 184 million
-// instructions this way and in 270 million with std::to_chars' digit pairs (callgrind).
+// range. Replaying a drawing of 200,000 entities formatted its 727,000 numbers in 184 million
+// instructions this way and in 270 million with std::to_chars' digit pairs (callgrind, with the
+// digits copied at their own length; see SixteenDigits).
 constexpr std::uint64_t EightDigits(std::uint32_t x) {
     const std::uint64_t halves = x / 10000 | std::uint64_t{x % 10000} << 32;
     const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
