@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
 #include "platform/TextEncoder.h"
+#include "platform/TextScan.h"
 
 using namespace lumo::detail;
 
@@ -90,14 +92,15 @@ bool IsLayerNumber(int n) {
     return n >= 0 && n <= 15;
 }
 
-// Writes the lines of the exchange file through one reused block: each entry is encoded into
-// it, and the block goes to the file whenever it is full. The whole text never exists at once,
-// in UTF-16 nor in bytes.
+// Writes the lines of the exchange file through one reused block of fixed size: each entry is
+// encoded into it, and the block goes to the file whenever the next piece does not fit. The whole
+// text never exists at once, in UTF-16 nor in bytes. An entry of plain ASCII, as command lines
+// are, is narrowed straight into the block where the encoding keeps ASCII as it is; any other
+// goes through the encoder.
 class CommandFileWriter {
   public:
     CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
-        : file_(file), encoder_(utf8, codePage) {
-        block_.reserve(kBlockBytes + kBlockBytes / 4);
+        : file_(file), encoder_(utf8, codePage), block_(new char[kBlockBytes]) {
         // Every line ends in the same bytes: they are encoded once.
         encoder_.Append(u"\r\n", lineEnd_);
         lineEndReplaced_ = encoder_.Replaced();
@@ -107,27 +110,41 @@ class CommandFileWriter {
     // a line of its own in the exchange file (the host would carry it out as a command) and
     // never ends the host's reading early.
     void Entry(std::u16string_view entry) {
-        if (platform::detail::FindLineBreakOrNul(entry, 0) == entry.size()) {
-            encoder_.Append(entry, block_);
-            return;
+        if (encoder_.AsciiAsIs() && entry.size() <= kBlockBytes) {
+            if (kBlockBytes - used_ < entry.size()) Flush();
+            const std::size_t plain =
+                platform::detail::NarrowPlainAscii(entry, block_.get() + used_);
+            if (plain == entry.size()) {
+                used_ += plain;
+                return;
+            }
         }
-        blanked_.assign(entry);
-        std::replace_if(
-            blanked_.begin(), blanked_.end(),
-            [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
-        encoder_.Append(blanked_, block_);
+        encoded_.clear();
+        if (platform::detail::FindLineBreakOrNul(entry, 0) == entry.size()) {
+            encoder_.Append(entry, encoded_);
+        } else {
+            blanked_.assign(entry);
+            std::replace_if(
+                blanked_.begin(), blanked_.end(),
+                [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
+            encoder_.Append(blanked_, encoded_);
+        }
+        Put(encoded_);
     }
 
     // Ends the line; false once writing failed.
     bool EndLine() {
-        block_ += lineEnd_;
-        return block_.size() < kBlockBytes || Flush();
+        if (kBlockBytes - used_ < lineEnd_.size()) Flush();
+        for (const char byte : lineEnd_)
+            block_[used_++] = byte;
+        return written_;
     }
 
+    // Writes what the block holds; false once writing failed.
     bool Flush() {
-        const bool written = file_.Write(block_);
-        block_.clear();
-        return written;
+        if (used_ > 0) written_ = file_.Write({block_.get(), used_}) && written_;
+        used_ = 0;
+        return written_;
     }
 
     std::size_t Replaced() const { return encoder_.Replaced() - lineEndReplaced_; }
@@ -135,9 +152,23 @@ class CommandFileWriter {
   private:
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 
+    // Copies bytes into the block; a piece larger than the block goes to the file directly.
+    void Put(std::string_view bytes) {
+        if (kBlockBytes - used_ < bytes.size()) Flush();
+        if (bytes.size() > kBlockBytes) {
+            written_ = file_.Write(bytes) && written_;
+            return;
+        }
+        std::copy(bytes.begin(), bytes.end(), block_.get() + used_);
+        used_ += bytes.size();
+    }
+
     platform::FileWriter& file_;
     platform::TextEncoder encoder_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
+    bool written_ = true;
+    std::string encoded_;
     std::u16string blanked_;
     std::string lineEnd_;
     std::size_t lineEndReplaced_ = 0;

@@ -116,7 +116,7 @@ TCommandLines::Place TCommandLines::PlaceOf(std::size_t block, char16_t* text, s
     return static_cast<Place>(block) << kBlockShift | offset << kOffsetShift | length;
 }
 
-void TCommandLines::Set(std::size_t i, std::u16string_view text) {
+void TCommandLines::Replace(std::size_t i, std::u16string_view text) {
     const std::u16string_view line = Text(i);
     if (!text.empty() && text.size() <= line.size()) {
         // The line's place is its own, a long line's length before it included; text may lie

@@ -201,9 +201,14 @@ bool TJGdata::S_EntMainPass(const ReplayArgs& a, const EntryFilter* keep,
 // from each line for the next line of its run; sorting the collected lines by run number once
 // gives the same sequence and the same "next line" positions in O(n log n) instead of O(runs * n).
 bool TJGdata::S_EntRunPass(std::vector<RunLine>& runs, const ReplayArgs& a) {
-    std::sort(runs.begin(), runs.end(), [](const RunLine& l, const RunLine& r) {
+    // The reader numbers the runs in the order they begin, so that the lines, collected in order
+    // position, are mostly in run order already: a check then saves the sort.
+    const auto byRunThenPosition = [](const RunLine& l, const RunLine& r) {
         return l.run != r.run ? l.run < r.run : l.pos < r.pos;
-    });
+    };
+    if (!std::is_sorted(runs.begin(), runs.end(), byRunThenPosition)) {
+        std::sort(runs.begin(), runs.end(), byRunThenPosition);
+    }
     const std::int64_t highest = runs.empty() ? 0 : runs.back().run;
     const int afterLast = OrderCount(*this) + 1;  // tells S_EntLinep that the run ends here
     std::size_t k = 0;

@@ -107,6 +107,8 @@ class TextEncoder::AnsiCache {
         }
     }
 
+    bool AsciiAsIs() const { return asciiAsIs_; }
+
   private:
     // A known entry has its top bit set, whether the character was replaced in bit 26, the
     // count of its bytes in bits 24 and 25 and up to three bytes below them.
@@ -162,6 +164,10 @@ TextEncoder::TextEncoder(bool utf8, int codePage) {
 }
 
 TextEncoder::~TextEncoder() = default;
+
+bool TextEncoder::AsciiAsIs() const {
+    return !ansi_ || ansi_->AsciiAsIs();
+}
 
 void TextEncoder::Append(std::u16string_view text, std::string& out) {
     if (ansi_) {

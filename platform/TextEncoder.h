@@ -28,6 +28,10 @@ class TextEncoder {
 
     void Append(std::u16string_view text, std::string& out);
 
+    // Whether every ASCII character encodes as its own byte (UTF-8 and the usual code pages), so
+    // that a caller may copy ASCII text as bytes itself.
+    bool AsciiAsIs() const;
+
     // The characters replaced so far because the encoding cannot hold them: lone surrogates,
     // and characters of the text that the code page lacks (they encode to bytes that decode to
     // something else: "?", or a look-alike the system's conversion chose).

@@ -6,6 +6,7 @@
 // loops that call them.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <string_view>
@@ -44,6 +45,19 @@ inline std::size_t AsciiPrefixScalar(std::u16string_view text, std::size_t from 
     std::size_t i = from;
     while (i < text.size() && text[i] < 0x80)
         ++i;
+    return i;
+}
+
+// Writes as bytes the units at the start of text that a line of a file holds as they are (ASCII,
+// no CR, LF or NUL) and answers how many. Of out, no byte from text.size() on is written; the
+// ones after the units counted may be.
+inline std::size_t NarrowPlainAsciiScalar(std::u16string_view text, char* out) {
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x80 || c == u'\r' || c == u'\n' || c == u'\0') break;
+        out[i] = static_cast<char>(c);
+    }
     return i;
 }
 
@@ -104,6 +118,50 @@ inline std::size_t AsciiPrefixSse2(std::u16string_view text) {
     }
     return AsciiPrefixScalar(text, i);
 }
+
+// Sixteen units at a time, tested at once and narrowed by one pack, then eight; the last eight
+// of a text of at least eight overlap the ones before them, so that no unit is left for a slower
+// loop.
+inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    };
+    // All ones in the lanes of the plain units.
+    const auto plain = [&](__m128i units) {
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, high), zero);
+        const __m128i breaks =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
+                         _mm_cmpeq_epi16(units, zero));
+        return _mm_andnot_si128(breaks, ascii);
+    };
+    // How many of the eight units from at on are plain, 8 for all; their bytes are written.
+    const auto narrowEight = [&](std::size_t at) {
+        const __m128i units = load(at);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, units));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain(units)));
+        return static_cast<std::size_t>(std::countr_one(mask)) / 2;
+    };
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i first = load(i), second = load(i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        // One bit for each unit: the lanes' masks packed to bytes.
+        const auto mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(plain(first), plain(second))));
+        if (mask != 0xFFFF) return i + static_cast<std::size_t>(std::countr_one(mask));
+    }
+    if (i + 8 <= n) {
+        const std::size_t eight = narrowEight(i);
+        if (eight < 8) return i + eight;
+        i += 8;
+    }
+    if (i == n) return n;
+    if (n < 8) return NarrowPlainAsciiScalar(text, out);
+    return n - 8 + narrowEight(n - 8);
+}
 #endif
 
 // The widest tier of a loop, for its entry point.
@@ -121,6 +179,9 @@ inline std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t
 }
 inline std::size_t AsciiPrefix(std::u16string_view text) {
     return LUMO_WIDEST_TIER(AsciiPrefix)(text);
+}
+inline std::size_t NarrowPlainAscii(std::u16string_view text, char* out) {
+    return LUMO_WIDEST_TIER(NarrowPlainAscii)(text, out);
 }
 
 }  // namespace platform::detail

@@ -116,4 +116,34 @@ TEST(PlatformTiers, AsciiPrefixCountsTheAsciiUnitsAtTheStart) {
     }
 }
 
+const Tier<std::size_t(std::u16string_view, char*)> kNarrowPlainAsciiTiers[] = {
+    {"scalar", detail::NarrowPlainAsciiScalar},
+#ifdef __SSE2__
+    {"sse2", detail::NarrowPlainAsciiSse2},
+#endif
+};
+
+TEST(PlatformTiers, NarrowPlainAsciiNarrowsTheUnitsBeforeTheFirstNonAsciiCrLfOrNul) {
+    // Units with a CR, LF or NUL byte in them, or an ASCII low byte, are no ASCII.
+    const std::u16string_view interesting =
+        u"\r\n\0\x0080\x00FF\x0100\x010D\x0A00\x2000\x8000\xD800\xFFFD\x007F"sv;
+    for (const auto& tier : kNarrowPlainAsciiTiers) {
+        SCOPED_TRACE(tier.name);
+        ForEachTierInput(u"ab c\t~\x01\x7F"sv, interesting, [&](std::u16string_view text) {
+            const std::vector<char16_t> units = Exact(text);
+            const std::u16string_view all(units.data(), units.size());
+            std::vector<char> out(text.size());
+            const auto want = static_cast<std::size_t>(
+                std::find_if(all.begin(), all.end(),
+                             [](char16_t c) { return c >= 0x80 || IsLineBreakOrNul(c); }) -
+                all.begin());
+            const std::size_t got = tier.run(all, out.data());
+            const bool same =
+                got == want && std::equal(out.begin(), out.begin() + got, all.begin());
+            EXPECT_TRUE(same) << "narrowed " << got << " of " << want << ": " << Hex(all);
+            return same;
+        });
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lumo/MyFunc.h"
+#include "util/Digits.h"
 
 namespace {
 
@@ -99,6 +100,15 @@ std::vector<double> EdgeValues() {
         2.0 / 3,
         5e-324,
         2.2250738585072009e-308,
+        // The longest fixed texts for each length of the whole part, which fill the most of a
+        // buffer that MyFormatFloat copies its digits into in pieces of fixed size.
+        -0.000123456789012345,
+        -0.123456789012345,
+        -1.23456789012345,
+        -123456.123456789,
+        -1234567.12345678,
+        -12345678901234.5,
+        -123456789012345.0,
     };
     for (int e = -330; e <= 310; ++e)
         edges.push_back(std::pow(10.0, e));
@@ -149,5 +159,24 @@ TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
         EXPECT_LE(formatted.size(), kMyFloatMaxChars);
     }
 }
+
+#ifdef __SSE2__
+// The SSE2 tier of turning digit values into characters against the scalar one, for every digit
+// in every place.
+TEST(FloatTextTest, DigitCharsSse2WritesWhatScalarWrites) {
+    std::mt19937_64 rng(7);
+    for (int k = 0; k < 10000; ++k) {
+        std::uint64_t words[2] = {};
+        for (std::uint64_t& word : words) {
+            for (int place = 0; place < 8; ++place)
+                word |= (rng() % 10) << (8 * place);
+        }
+        char16_t scalar[16], sse2[16];
+        lumo::detail::DigitCharsScalar(words[0], words[1], scalar);
+        lumo::detail::DigitCharsSse2(words[0], words[1], sse2);
+        ASSERT_TRUE(std::equal(sse2, sse2 + 16, scalar)) << std::hex << words[0] << " " << words[1];
+    }
+}
+#endif
 
 }  // namespace

@@ -184,8 +184,24 @@ class TCommandLines {
     Place PlaceOf(std::size_t block, char16_t* text, std::size_t length);
 
     // The text of line i becomes text: in the line's own place when it fits there, else in new
-    // room. A line's place is never shared with another line.
-    void Set(std::size_t i, std::u16string_view text);
+    // room. A line's place is never shared with another line. The usual case, an empty line (a
+    // new one) given a short text for which the last block has room ready, is decided here, so
+    // that it compiles into the caller: a replay sets millions of lines so.
+    void Set(std::size_t i, std::u16string_view text) {
+        if (places_[i] == 0 && !text.empty() && text.size() < kLongLine && !blocks_.empty()) {
+            Block& last = blocks_.back();
+            if (last.prepared - last.used >= text.size()) {
+                std::char_traits<char16_t>::copy(last.text.get() + last.used, text.data(),
+                                                 text.size());
+                places_[i] = static_cast<Place>(blocks_.size() - 1) << kBlockShift |
+                             static_cast<Place>(last.used) << kOffsetShift | text.size();
+                last.used += text.size();
+                return;
+            }
+        }
+        Replace(i, text);
+    }
+    void Replace(std::size_t i, std::u16string_view text);
     void Append(std::size_t i, std::u16string_view text);
     // A new last block with room for at least count code units.
     void AddBlock(std::size_t count);

@@ -33,7 +33,8 @@ void MyAppendInt(std::u16string& out, int value);
 inline constexpr std::size_t kMyFloatMaxChars = 24;
 inline constexpr std::size_t kMyIntMaxChars = 12;
 // Write the text of MyFloatToStr(value) or MyIntToStr(value) from out on, where there is room for
-// kMyFloatMaxChars or kMyIntMaxChars code units; answer the end of what they wrote.
+// kMyFloatMaxChars or kMyIntMaxChars code units; answer the end of the text. The room past the
+// end of the text may be written too (MyFormatFloat copies its digits in pieces of fixed size).
 char16_t* MyFormatFloat(double value, char16_t* out);
 char16_t* MyFormatInt(int value, char16_t* out);
 
