@@ -168,15 +168,34 @@ std::u16string NumberedTokens(int count, std::u16string_view tail) {
     return line += tail;
 }
 
+// Each byte as the code unit of the same value: a decoder under which a line in bytes must split
+// as its widened text does.
+class WideningDecoder : public platform::ByteDecoder {
+  public:
+    char16_t* DecodeTo(std::string_view bytes, char16_t* out) const override {
+        for (const char byte : bytes)
+            *out++ = static_cast<unsigned char>(byte);
+        return out;
+    }
+};
+
+// The same lines as text and in bytes.
 TEST(Tokenizer, KeepsTheFirst400TokensOfALongerLine) {
+    const WideningDecoder decoder;
     TokenTable t;
-    for (const std::u16string& line :
-         {NumberedTokens(401, u""), NumberedTokens(400, u" "), NumberedTokens(450, u" \"x y"),
-          std::u16string(u"\x01").append(NumberedTokens(401, u""))}) {
-        t.Split(line);
-        ASSERT_EQ(t.Count(), 400);
-        EXPECT_EQ(std::u16string(t[399]), u"t399");
-        EXPECT_TRUE(t[400].empty());
+    for (const std::u16string& line : {NumberedTokens(401, u""), NumberedTokens(400, u" "),
+                                       NumberedTokens(400, u" \""), NumberedTokens(450, u" \"x y"),
+                                       std::u16string(u"\x01").append(NumberedTokens(401, u""))}) {
+        const std::string bytes(line.begin(), line.end());
+        for (const bool inBytes : {false, true}) {
+            if (inBytes)
+                t.Split(bytes, decoder);
+            else
+                t.Split(line);
+            ASSERT_EQ(t.Count(), 400);
+            EXPECT_EQ(std::u16string(t[399]), u"t399");
+            EXPECT_TRUE(t[400].empty());
+        }
     }
 }
 
@@ -222,6 +241,34 @@ TEST(Tokenizer, AgreesWithTheRulesOnRandomLines) {
         for (std::size_t k = 0; k < length; ++k)
             line += alphabet[random() % std::size(alphabet)];
         ASSERT_EQ(Split(t, line), ReferenceSplit(line)) << testing::PrintToString(line);
+    }
+}
+
+// Lines in bytes are split window by window: random lines of plain bytes and separators across
+// several windows and past the 400 slots, each followed by a random tail that may turn splitting
+// careful anywhere in a window.
+TEST(Tokenizer, SplitsALineInBytesAsItsText) {
+    const char plainBytes[] = {'a', '1', '.', '\x7F', '\xA0', ' ', ' ', '\t'};
+    const char anyBytes[] = {'a', '1', ' ', '\t', '"', '=', '\x01', '\x7F', '\xA0'};
+    std::mt19937 random(321);
+    const WideningDecoder decoder;
+    TokenTable t;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t plainLength = i % 50 == 0 ? 2400 + random() % 200 : random() % 200;
+        const std::size_t tailLength = random() % 4 == 0 ? 0 : random() % 24;
+        std::string line;
+        for (std::size_t k = 0; k < plainLength; ++k)
+            line += plainBytes[random() % std::size(plainBytes)];
+        for (std::size_t k = 0; k < tailLength; ++k)
+            line += anyBytes[random() % std::size(anyBytes)];
+        std::u16string text;
+        decoder.DecodeTo(line, text.append(line.size(), u'\0').data());
+        t.Split(line, decoder);
+        std::vector<std::u16string> tokens;
+        for (int k = 0; k < t.Count(); ++k)
+            tokens.emplace_back(t[k]);
+        ASSERT_EQ(tokens, ReferenceSplit(text)) << testing::PrintToString(text);
+        EXPECT_EQ(t.Lead(), tokens[0].empty() ? u'\0' : tokens[0][0]);
     }
 }
 
