@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "DecimalDigits.h"
+
 namespace lumojson {
 
 namespace {
-
-// Digits are stored eight at a time, the first in the lowest byte.
-static_assert(std::endian::native == std::endian::little);
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -33,27 +32,6 @@ bool FixedIsShortest(int len, int zeros) {
     return len <= significant + (significant > 1 ? 1 : 0) + 4;
 }
 
-// The 8 decimal digits of n (below 10^8, leading zeros included) as characters, the first in
-// the lowest byte: n split into halves of 4 digits in 32-bit lanes, those into pairs in 16-bit
-// lanes and those into digits in bytes, each step one multiplication for all lanes (exact for
-// these ranges: x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
-std::uint64_t EightDigits(std::uint32_t n) {
-    const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
-    const std::uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
-    const std::uint64_t pairs = (halves - hundreds * 100) << 16 | hundreds;
-    const std::uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
-    return ((pairs - tens * 10) << 8 | tens) | 0x3030303030303030;
-}
-
-constexpr std::uint64_t kZeroDigits = 0x3030303030303030;
-
-// The number of '0' characters that begin (or, with last, end) eight digits of EightDigits: the
-// bytes that are zero once the '0's are taken away (all 64 bits of eight '0's).
-int ZeroDigits(std::uint64_t digits, bool last) {
-    const std::uint64_t nonZero = digits ^ kZeroDigits;
-    return (last ? std::countl_zero(nonZero) : std::countr_zero(nonZero)) / 8;
-}
-
 // The decimal digits of a whole number below 10^16, leading zeros included, behind 16 more '0'
 // characters (for the leading zeros of a fraction down to 10^-17), with room to copy 16 bytes
 // from any digit on; and how many of its own digits are leading and trailing zeros.
@@ -64,18 +42,11 @@ struct Digits {
     int trailingZeros = 0;  // of the 16 digits of n
 
     explicit Digits(std::uint64_t n) {
-        constexpr std::uint64_t kEight = 100000000;
-        const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(n / kEight));
-        const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(n % kEight));
-        std::memcpy(text, &kZeroDigits, 8);
-        std::memcpy(text + 8, &kZeroDigits, 8);
-        std::memcpy(text + 16, &high, 8);
-        std::memcpy(text + 24, &low, 8);
+        std::memset(text, '0', 16);
+        const auto zeros = static_cast<std::uint16_t>(digits::SixteenDigits(n, text + 16));
         std::memset(text + kEnd, '0', sizeof text - kEnd);
-        leadingZeros = ZeroDigits(high, false);
-        if (leadingZeros == 8) leadingZeros += ZeroDigits(low, false);
-        trailingZeros = ZeroDigits(low, true);
-        if (trailingZeros == 8) trailingZeros += ZeroDigits(high, true);
+        leadingZeros = std::countr_one(zeros);
+        trailingZeros = std::countl_one(zeros);
     }
 };
 

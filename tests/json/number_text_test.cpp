@@ -9,10 +9,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "DecimalDigits.h"
 #include "NumberText.h"
 
 namespace {
@@ -32,6 +36,48 @@ void ExpectSameAround(double value) {
     for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, INFINITY)})
         for (const double signed_ : {v, -v})
             ASSERT_EQ(Written(signed_), ToChars(signed_)) << "for " << ToChars(signed_);
+}
+
+// Each tier of the sixteen digits against printf's, with the mask of the '0' digits.
+TEST(NumberText, SixteenDigitsInEveryTier) {
+    using Tier = unsigned (*)(std::uint64_t, char*);
+    std::vector<std::pair<const char*, Tier>> tiers = {
+        {"scalar", lumojson::digits::SixteenDigitsScalar}};
+#ifdef __SSE2__
+    tiers.emplace_back("sse2", lumojson::digits::SixteenDigitsSse2);
+#endif
+    std::vector<std::uint64_t> numbers = {0,
+                                          1,
+                                          9,
+                                          10,
+                                          99,
+                                          100,
+                                          9999,
+                                          10000,
+                                          99999999,
+                                          100000000,
+                                          100010001,
+                                          9999999999999999,
+                                          1000000000000000,
+                                          1234567890123456,
+                                          9000000000000009};
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 200000; ++i)
+        numbers.push_back(random() % (std::uint64_t{1} << (1 + i % 53)) % 10000000000000000);
+    for (const auto& [name, tier] : tiers) {
+        SCOPED_TRACE(name);
+        for (const std::uint64_t n : numbers) {
+            char want[17];
+            std::snprintf(want, sizeof want, "%016llu", static_cast<unsigned long long>(n));
+            unsigned wantZeros = 0;
+            for (int k = 0; k < 16; ++k)
+                wantZeros |= want[k] == '0' ? 1u << k : 0u;
+            char got[16];
+            const unsigned zeros = tier(n, got);
+            ASSERT_EQ(std::string(got, 16), want);
+            ASSERT_EQ(zeros, wantZeros) << want;
+        }
+    }
 }
 
 TEST(NumberText, EdgesOfTheShortForms) {
