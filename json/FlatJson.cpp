@@ -1,10 +1,9 @@
 #include "FlatJson.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "BlockInput.h"
+#include "SameBytes.h"
 
 // RapidJSON skips blanks and passes plain runs of strings a vector at a time where the compiler
 // targets SSE2 (always on x86-64).
@@ -15,31 +14,6 @@
 #include "rapidjson/reader.h"
 
 namespace lumojson {
-
-namespace {
-
-// Whether two names are the same, without a call for the short ones the document has: two
-// overlapping 8-byte or 4-byte comparisons, else byte by byte; longer ones with memcmp.
-bool SameName(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const auto same = [&](std::size_t at, auto word) {
-        decltype(word) x, y;
-        std::memcpy(&x, a.data() + at, sizeof x);
-        std::memcpy(&y, b.data() + at, sizeof y);
-        return x == y;
-    };
-    if (n >= 8 && n <= 16) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
-    if (n >= 4 && n < 8) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
-    if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    return std::memcmp(a.data(), b.data(), n) == 0;
-}
-
-}  // namespace
 
 // Values in order from the cursor round to it again: the next one asked for is mostly the next
 // one there.
@@ -60,7 +34,8 @@ int FlatObject::FindFromCursor(Match&& match) {
 
 int FlatObject::Find(int parent, std::string_view name) {
     return FindFromCursor([&](const Value& v) {
-        return v.parent == parent && v.index < 0 && SameName(View(v.key), name);
+        return v.parent == parent && v.index < 0 && v.key.size == name.size() &&
+               SameBytes(bytes_.data() + v.key.at, name);
     });
 }
 

@@ -6,13 +6,12 @@
 // object the general way (FillVisitor), which takes any order and names what is wrong.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "NumberText.h"
+#include "SameBytes.h"
 
 namespace lumojson {
 
@@ -89,23 +88,6 @@ class OrderedFields {
         at_ += n + 1;
         if (!Take(':')) return false;
         if (static_cast<unsigned char>(*at_) <= ' ') SkipBlanks();
-        return true;
-    }
-    // Whether the bytes at a begin with those of b: for the short names of the document, two
-    // overlapping 8-byte or 4-byte comparisons, else byte by byte.
-    static bool SameBytes(const char* a, std::string_view b) {
-        const std::size_t n = b.size();
-        const auto same = [&](std::size_t at, auto word) {
-            decltype(word) x, y;
-            std::memcpy(&x, a + at, sizeof x);
-            std::memcpy(&y, b.data() + at, sizeof y);
-            return x == y;
-        };
-        if (n >= 8 && n <= 16) return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
-        if (n >= 4 && n < 8) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
-        if (n > 16) return std::memcmp(a, b.data(), n) == 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
         return true;
     }
     void Close();
