@@ -201,12 +201,16 @@ bool MayBeLayerLine(std::basic_string_view<Char> line) {
     return i < line.size() && (line[i] == Char{'g'} || line[i] == Char{'y'});
 }
 
-// Hands the lines of a file to a TJGdata's line readers; remembers whether any line came.
+// The lines a names-only reading needs: those that may begin with "lg" or "ly" (MayBeLayerLine).
+constexpr platform::LineLead kLayerLead = {'l', {'g', 'y'}};
+
+// Hands the lines of a file to a TJGdata's line readers, all of them or those of a lead; remembers
+// whether any line came or was passed over.
 template <class ByteFn, class TextFn, class ProgressFn>
 class LinesTo final : public platform::LineSink {
   public:
-    LinesTo(ByteFn byteLine, TextFn textLine, ProgressFn progress)
-        : byteLine_(byteLine), textLine_(textLine), progress_(progress) {}
+    LinesTo(ByteFn byteLine, TextFn textLine, ProgressFn progress, const platform::LineLead* lead)
+        : byteLine_(byteLine), textLine_(textLine), progress_(progress), lead_(lead) {}
 
     void ByteLine(std::string_view line, const platform::ByteDecoder& decoder) override {
         linesRead_ = true;
@@ -217,6 +221,8 @@ class LinesTo final : public platform::LineSink {
         textLine_(line);
     }
     void Progress(std::uint64_t done, std::uint64_t total) override { progress_(done, total); }
+    const platform::LineLead* Lead() const override { return lead_; }
+    void Passed() override { linesRead_ = true; }
 
     bool linesRead() const { return linesRead_; }
 
@@ -224,6 +230,7 @@ class LinesTo final : public platform::LineSink {
     ByteFn byteLine_;
     TextFn textLine_;
     ProgressFn progress_;
+    const platform::LineLead* lead_;
     bool linesRead_ = false;
 };
 
@@ -239,8 +246,10 @@ bool TJGdata::OpenTempFileNames(const std::u16string& fn) {
     return ReadExchangeFile(fn, true);
 }
 
-// Reading names only, a line that cannot be a layer line is passed over at a glance; the others
-// go through the tokenizer and the rows of the layer tables, as in a full reading.
+// Reading names only, a line that cannot be a layer line is passed over: in a byte encoding the
+// platform's scan does not hand it over at all (kLayerLead), in UTF-16 it is passed over at a
+// glance; the others go through the tokenizer and the rows of the layer tables, as in a full
+// reading.
 bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     MojiCode = false;
     replacedChars_ = 0;
@@ -254,10 +263,11 @@ bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
         ReadLayerTokens(*tokens_);
     };
     bool projected = namesOnly;  // no entity is read, so no array is reserved for them
-    LinesTo lines(readLine, readLine, [this, &projected](std::uint64_t done, std::uint64_t total) {
+    const auto progress = [this, &projected](std::uint64_t done, std::uint64_t total) {
         if (!projected) ReserveForProjection(*this, done, total);
         projected = true;
-    });
+    };
+    LinesTo lines(readLine, readLine, progress, namesOnly ? &kLayerLead : nullptr);
     std::size_t replaced = 0;
     int looksLike = 0;
     const auto encoding = platform::ReadLines(fn, lines, FileCodePage, &replaced, &looksLike);

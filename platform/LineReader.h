@@ -25,6 +25,15 @@ class ByteDecoder {
     virtual char16_t* DecodeTo(std::string_view bytes, char16_t* out) const = 0;
 };
 
+// The lines a sink needs, when it needs only a few: those whose first byte that is no blank, tab,
+// other control character or quotation mark is first, followed, after any control characters and
+// quotation marks, by one of seconds. So the tokenizer sees a line whose first token may begin
+// with first and a second byte.
+struct LineLead {
+    char first;
+    char seconds[2];
+};
+
 // What ReadLines hands a file's lines to.
 class LineSink {
   public:
@@ -37,6 +46,13 @@ class LineSink {
     // After each block of lines read in blocks: how many of the file's bytes the lines so far
     // took, of how many the file had when it was opened.
     virtual void Progress(std::uint64_t done, std::uint64_t total) = 0;
+    // When not null: the lines the sink needs. The lines of a file in a byte encoding that splits
+    // before decoding are then handed over only when they have this lead; the others are passed
+    // over unseen, and Passed tells that lines ended.
+    virtual const LineLead* Lead() const { return nullptr; }
+    // For a sink with a lead, after each block in which at least one line ended, whether it was
+    // handed over or passed over.
+    virtual void Passed() {}
 };
 
 // Reads the file (others may read it meanwhile, but not write) and hands each of its lines, in

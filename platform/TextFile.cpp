@@ -7,6 +7,7 @@
 
 #include "lumo/Platform.h"
 #include "platform/EncodingGuess.h"
+#include "platform/LeadLineScan.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
 #include "platform/TextEncoder.h"
@@ -140,28 +141,74 @@ const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
     return p + detail::FindLineBreakOrNul({p, static_cast<std::size_t>(end - p)}, 0);
 }
 
+// Hands every whole line from p (where a line begins, or the LF of a CR LF whose CR ended the
+// last block: crPending) to end over to lines; answers how many units of an unfinished line
+// remain, or kTextEnded when the text ended (at the end of the file or at a NUL).
+template <class Unit, class Lines>
+std::size_t HandOverEveryLine(const Unit* p, const Unit* end, bool atEnd, bool& crPending,
+                              Lines& lines) {
+    // A CR that ended the last block may be the first half of CR LF.
+    if (crPending && p < end) {
+        if (*p == Unit{'\n'}) ++p;
+        crPending = false;
+    }
+    for (;;) {
+        const Unit* const lineEnd = FindLineBreak(p, end);
+        if (lineEnd == end) break;
+        if (*lineEnd == Unit{'\0'}) {
+            if (lineEnd > p) lines.Line(p, lineEnd);
+            return detail::kTextEnded;
+        }
+        lines.Line(p, lineEnd);
+        p = lineEnd + 1;
+        if (*lineEnd != Unit{'\r'}) continue;
+        if (p == end) {
+            crPending = !atEnd;
+        } else if (*p == Unit{'\n'}) {
+            ++p;
+        }
+    }
+    if (!atEnd) return static_cast<std::size_t>(end - p);
+    if (p < end) lines.Line(p, end);  // a last line without a line break
+    return detail::kTextEnded;
+}
+
 // The lines of a file in a byte encoding that splits before decoding, handed over undecoded with
 // the decoder of their encoding. A CR, LF and NUL byte is never part of another character there,
 // so a line also holds whole characters.
 class ByteLines {
   public:
-    // guess, when given, is fed every byte read.
+    // guess, when given, is fed every byte read, or, for a sink with a lead, every byte it needs.
     ByteLines(LineSink& sink, const ByteDecoder& decoder, EncodingGuess* guess)
-        : sink_(sink), decoder_(decoder), guess_(guess) {}
+        : sink_(sink), decoder_(decoder), guess_(guess), lead_(sink.Lead()) {}
 
     // The bytes read are the units; those from done on are new.
     std::size_t Units(char* units, std::size_t done, std::size_t bytes, bool) {
-        if (guess_ != nullptr) guess_->Feed({units + done, bytes - done});
+        fresh_ = done;
+        if (guess_ != nullptr && lead_ == nullptr) guess_->Feed({units + done, bytes - done});
         return bytes;
     }
     void Line(const char* from, const char* to) {
         sink_.ByteLine(std::string_view(from, static_cast<std::size_t>(to - from)), decoder_);
+    }
+    std::size_t HandOver(const char* begin, const char* end, bool atEnd, bool& crPending) {
+        if (lead_ == nullptr) return HandOverEveryLine(begin, end, atEnd, crPending, *this);
+        const std::size_t rest = detail::ScanLeadLines(
+            begin, end, atEnd, crPending, fresh_, *lead_,
+            [this](const char* from, const char* to) { Line(from, to); },
+            [this](const char* from, const char* to) {
+                if (guess_ != nullptr) guess_->Feed({from, static_cast<std::size_t>(to - from)});
+            });
+        if (rest != static_cast<std::size_t>(end - begin)) sink_.Passed();
+        return rest;
     }
 
   private:
     LineSink& sink_;
     const ByteDecoder& decoder_;
     EncodingGuess* guess_;
+    const LineLead* lead_;
+    std::size_t fresh_ = 0;  // the bytes of the block from here on are new
 };
 
 // The lines of a UTF-16 file: its bytes are its code units once they are in the machine's byte
@@ -187,6 +234,9 @@ class Utf16Lines {
     }
     void Line(const char16_t* from, const char16_t* to) {
         sink_.TextLine(std::u16string_view(from, static_cast<std::size_t>(to - from)));
+    }
+    std::size_t HandOver(const char16_t* begin, const char16_t* end, bool atEnd, bool& crPending) {
+        return HandOverEveryLine(begin, end, atEnd, crPending, *this);
     }
 
   private:
@@ -215,8 +265,9 @@ class LineSplitter {
         filledBytes_ = first.size();
         if (!Fill()) return false;
         for (;;) {
-            const std::size_t rest = HandOverLines();
-            if (rest == kStopped) return true;
+            const std::size_t rest =
+                lines_.HandOver(buffer_.get(), buffer_.get() + filled_, atEnd_, crPending_);
+            if (rest == detail::kTextEnded) return true;
             sink_.Progress(in_.offset() - rest * sizeof(Unit), in_.size());
             std::memmove(buffer_.get(), buffer_.get() + filled_ - rest, rest * sizeof(Unit));
             filled_ = rest;
@@ -227,8 +278,6 @@ class LineSplitter {
     }
 
   private:
-    static constexpr std::size_t kStopped = static_cast<std::size_t>(-1);
-
     // Reads as much as the buffer takes after what it holds; learns whether the file ended.
     bool Fill() {
         const std::size_t room = capacity_ * sizeof(Unit) - filledBytes_;
@@ -246,37 +295,6 @@ class LineSplitter {
         std::memcpy(larger.get(), buffer_.get(), filledBytes_);
         buffer_ = std::move(larger);
         capacity_ *= 2;
-    }
-
-    // Hands over the whole lines in the buffer; answers how many units of an unfinished line
-    // remain, or kStopped when the text ended (at the end of the file or at a NUL).
-    std::size_t HandOverLines() {
-        const Unit* p = buffer_.get();
-        const Unit* const end = p + filled_;
-        // A CR that ended the last block may be the first half of CR LF.
-        if (crPending_ && p < end) {
-            if (*p == Unit{'\n'}) ++p;
-            crPending_ = false;
-        }
-        for (;;) {
-            const Unit* const lineEnd = FindLineBreak(p, end);
-            if (lineEnd == end) break;
-            if (*lineEnd == Unit{'\0'}) {
-                if (lineEnd > p) lines_.Line(p, lineEnd);
-                return kStopped;
-            }
-            lines_.Line(p, lineEnd);
-            p = lineEnd + 1;
-            if (*lineEnd != Unit{'\r'}) continue;
-            if (p == end) {
-                crPending_ = !atEnd_;
-            } else if (*p == Unit{'\n'}) {
-                ++p;
-            }
-        }
-        if (!atEnd_) return static_cast<std::size_t>(end - p);
-        if (p < end) lines_.Line(p, end);  // a last line without a line break
-        return kStopped;
     }
 
     FileBytes& in_;

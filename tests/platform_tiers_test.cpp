@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/EncodingGuess.h"
+#include "platform/LeadLineScan.h"
 #include "platform/TextScan.h"
 #include "support/TierInputs.h"
 
@@ -143,6 +147,191 @@ TEST(PlatformTiers, NarrowPlainAsciiNarrowsTheUnitsBeforeTheFirstNonAsciiCrLfOrN
             EXPECT_TRUE(same) << "narrowed " << got << " of " << want << ": " << Hex(all);
             return same;
         });
+    }
+}
+
+// What a scan for the lines of a lead found in one block.
+struct LeadScanOutcome {
+    std::vector<std::string> lines;
+    std::size_t rest = 0;  // or kTextEnded
+    bool crPending = false;
+
+    bool operator==(const LeadScanOutcome&) const = default;
+};
+
+// Whether a line has the lead "l" then "g" or "y", written from the lead's description.
+bool HasLayerLead(std::string_view line) {
+    const auto unit = [](char c) { return static_cast<unsigned char>(c); };
+    std::size_t i = 0;
+    while (i < line.size() && (unit(line[i]) <= 0x20 || line[i] == '"'))
+        ++i;
+    if (i == line.size() || line[i] != 'l') return false;
+    ++i;
+    while (i < line.size() && (unit(line[i]) < 0x20 || line[i] == '"'))
+        ++i;
+    return i < line.size() && (line[i] == 'g' || line[i] == 'y');
+}
+
+// The block split line by line as ForEachLine ends lines, keeping the lines of the lead.
+LeadScanOutcome LeadLinesOneByOne(std::string_view block, bool atEnd, bool crPending) {
+    LeadScanOutcome out;
+    std::size_t p = 0;
+    if (crPending && !block.empty()) {
+        if (block[0] == '\n') p = 1;
+        crPending = false;
+    }
+    const auto keep = [&](std::size_t from, std::size_t to) {
+        if (HasLayerLead(block.substr(from, to - from)))
+            out.lines.emplace_back(block.substr(from, to - from));
+    };
+    out.rest = detail::kTextEnded;
+    for (;;) {
+        const std::size_t e = block.find_first_of("\r\n\0"sv, p);
+        if (e == std::string_view::npos) break;
+        if (block[e] == '\0') {
+            keep(p, e);
+            return out;
+        }
+        keep(p, e);
+        p = e + 1;
+        if (block[e] != '\r') continue;
+        if (p == block.size()) {
+            crPending = !atEnd;
+        } else if (block[p] == '\n') {
+            ++p;
+        }
+    }
+    out.crPending = crPending;
+    if (!atEnd) {
+        out.rest = block.size() - p;
+    } else {
+        keep(p, block.size());
+    }
+    return out;
+}
+
+using Pieces = std::function<void(const char*, const char*)>;
+constexpr platform::LineLead kLayerLead = {'l', {'g', 'y'}};
+
+const Tier<std::size_t(const char*, const char*, bool, bool&, std::size_t,
+                       const platform::LineLead&, Pieces&&, Pieces&&)>
+    kLeadLineTiers[] = {
+        {"scalar", detail::ScanLeadLinesScalar<Pieces, Pieces>},
+#ifdef __SSE2__
+        {"sse2", detail::ScanLeadLinesSse2<Pieces, Pieces>},
+#endif
+#ifdef LUMO_HAS_AVX2_TIER
+        {"avx2", detail::ScanLeadLinesAvx2<Pieces, Pieces>},
+#endif
+};
+
+bool Runs(const char* tier) {
+#ifdef LUMO_HAS_AVX2_TIER
+    if (std::string_view(tier) == "avx2") return detail::HasAvx2();
+#endif
+    return true;
+}
+
+// Scans block with a tier and checks its answer against the lines one by one, and the pieces it
+// gives an encoding guess: in order, from fresh on, holding the first byte, every byte from 0x80
+// on and the one after it, and every byte from a NUL on; fed in front of the rest of a file
+// (before), they leave the guess that all bytes leave.
+bool ExpectLeadScanAlike(const char* tier, std::string_view block, bool atEnd, bool crPending,
+                         std::size_t fresh, std::string_view before) {
+    const std::vector<char> bytes = Exact(block);
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const auto run = [&](auto& scan) {
+        LeadScanOutcome got;
+        got.crPending = crPending;
+        std::vector<bool> fed(block.size(), false);
+        bool inOrder = true;
+        std::size_t fedTo = fresh;
+        platform::EncodingGuess guess;
+        guess.Feed(before);
+        got.rest = scan(
+            begin, end, atEnd, got.crPending, fresh, kLayerLead,
+            [&](const char* from, const char* to) { got.lines.emplace_back(from, to); },
+            [&](const char* from, const char* to) {
+                inOrder = inOrder && from >= begin + fedTo && to > from && to <= end;
+                fedTo = static_cast<std::size_t>(to - begin);
+                for (const char* b = from; b < to; ++b)
+                    fed[static_cast<std::size_t>(b - begin)] = true;
+                guess.Feed({from, static_cast<std::size_t>(to - from)});
+            });
+        return std::tuple(got, fed, inOrder, guess.CodePage());
+    };
+    const Tier<std::size_t(const char*, const char*, bool, bool&, std::size_t,
+                           const platform::LineLead&, Pieces&&, Pieces&&)>* chosen = nullptr;
+    for (const auto& t : kLeadLineTiers)
+        if (std::string_view(t.name) == tier) chosen = &t;
+    const auto [got, fed, inOrder, looksLike] = run(chosen->run);
+    const LeadScanOutcome want = LeadLinesOneByOne(block, atEnd, crPending);
+    bool needed = true;
+    const std::size_t nul = std::min(block.find('\0'), block.size());
+    for (std::size_t i = fresh; i < block.size(); ++i) {
+        const bool high = static_cast<unsigned char>(block[i]) >= 0x80;
+        const bool afterHigh = i > fresh && static_cast<unsigned char>(block[i - 1]) >= 0x80;
+        if ((i == fresh || high || afterHigh || i >= nul) && !fed[i]) needed = false;
+    }
+    platform::EncodingGuess all;
+    all.Feed(before);
+    all.Feed(block.substr(std::min(fresh, block.size())));
+    const bool same = got == want && inOrder && needed && looksLike == all.CodePage();
+    EXPECT_TRUE(same) << "lines " << got.lines.size() << " of " << want.lines.size() << ", rest "
+                      << got.rest << " of " << want.rest << ", CR " << got.crPending
+                      << ", pieces in order " << inOrder << ", all needed fed " << needed
+                      << ", guess " << looksLike << " of " << all.CodePage() << ", from " << fresh
+                      << (atEnd ? " at the end" : "") << ": " << Hex(block);
+    return same;
+}
+
+// The ways a block is met: in the middle of a file, last, after a CR, and with the unfinished
+// line of the last block (no line break in it) before the new bytes; after the bytes of a
+// character begun in the last block, or none.
+void ExpectLeadScanAlikeEveryWay(const char* tier, std::string_view block) {
+    const std::size_t rest = std::min(block.find_first_of("\r\n\0"sv), block.size());
+    for (const std::string_view before : {""sv, "\x82"sv, "\xE3\x81"sv}) {
+        ExpectLeadScanAlike(tier, block, false, false, 0, before);
+        ExpectLeadScanAlike(tier, block, true, false, rest / 2, before);
+        ExpectLeadScanAlike(tier, block, false, true, 0, before);
+        ExpectLeadScanAlike(tier, block, true, false, rest, before);
+    }
+}
+
+TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds) {
+    // Layer lines behind blanks, tabs, control characters and quotation marks; lines that only
+    // look like them; every line break; bytes of two-byte and three-byte characters.
+    const std::string_view interesting = "\r\n\0 \"\x01lg\x82"sv;
+    for (const auto& tier : kLeadLineTiers) {
+        if (!Runs(tier.name)) continue;
+        SCOPED_TRACE(tier.name);
+        int way = 0;  // each input is met in one of the ways in turn
+        ForEachTierInput(
+            "lg1 \x82\xA0\r\nly\"2\t\xE3\x81\x82\nl"sv, interesting, [&](std::string_view text) {
+                const std::size_t rest = std::min(text.find_first_of("\r\n\0"sv), text.size());
+                switch (way++ % 3) {
+                    case 0:
+                        return ExpectLeadScanAlike(tier.name, text, false, false, 0, ""sv);
+                    case 1:
+                        return ExpectLeadScanAlike(tier.name, text, true, false, rest, "\x82"sv);
+                    default:
+                        return ExpectLeadScanAlike(tier.name, text, false, true, 0, "\xE3\x81"sv);
+                }
+            });
+        std::mt19937 random(21);
+        constexpr std::string_view kPieces[] = {
+            "lg",           "ly",   "l",        "g",   "y",           " ",       "\t",
+            "\"",           "\x01", "\r",       "\n",  "\r\n",        "0 0 1 1", "\x82\xA0",
+            "\xE3\x81\x82", "\x82", "\x81\x40", "lgn", "ch 1 \"x lg", "=",       "a"};
+        for (int round = 0; round < 300; ++round) {
+            std::string block;
+            const std::size_t size = random() % 400;
+            while (block.size() < size) {
+                block += random() % 100 == 0 ? "\0"sv : kPieces[random() % std::size(kPieces)];
+            }
+            ExpectLeadScanAlikeEveryWay(tier.name, block);
+        }
     }
 }
 
