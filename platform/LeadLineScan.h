@@ -46,36 +46,73 @@ inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, char first) {
     return m;
 }
 
-// The tiers' marks of one vector of bytes from p on.
+// The tiers' marks of the 64 bytes from p on: Any tells at once whether any byte is marked, At
+// gives the marks.
 struct ScalarMarks {
-    static constexpr std::size_t kWidth = 64;
-    static LeadMarks At(const char* p, char first) { return LeadMarksScalar(p, kWidth, first); }
+    static bool Any(const char*, char) { return true; }
+    static LeadMarks At(const char* p, char first) { return LeadMarksScalar(p, 64, first); }
 };
 
 #ifdef __SSE2__
+// Four vectors of sixteen bytes.
 struct Sse2Marks {
-    static constexpr std::size_t kWidth = 16;
+    static __m128i Load(const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    // A byte's high bit is set when it is marked.
+    static __m128i Marked(__m128i bytes, char first) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)),
+                                         _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+                            bytes);
+    }
+    static bool Any(const char* p, char first) {
+        const __m128i all =
+            _mm_or_si128(_mm_or_si128(Marked(Load(p), first), Marked(Load(p + 16), first)),
+                         _mm_or_si128(Marked(Load(p + 32), first), Marked(Load(p + 48), first)));
+        return _mm_movemask_epi8(all) != 0;
+    }
     static LeadMarks At(const char* p, char first) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto mask = [](__m128i v) {
-            return static_cast<std::uint16_t>(_mm_movemask_epi8(v));
-        };
-        return {mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first))),
-                mask(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())), mask(bytes)};
+        LeadMarks m;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = Load(p + 16 * k);
+            const auto mask = [k](__m128i v) {
+                return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)))
+                       << (16 * k);
+            };
+            m.firsts |= mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)));
+            m.nuls |= mask(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+            m.highs |= mask(bytes);
+        }
+        return m;
     }
 };
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define LUMO_HAS_AVX2_TIER 1
+// Two vectors of thirty-two bytes.
 struct Avx2Marks {
-    static constexpr std::size_t kWidth = 32;
+    __attribute__((target("avx2"))) static __m256i Load(const char* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    __attribute__((target("avx2"))) static __m256i Marked(__m256i bytes, char first) {
+        return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(first)),
+                                               _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
+                               bytes);
+    }
+    __attribute__((target("avx2"))) static bool Any(const char* p, char first) {
+        return _mm256_movemask_epi8(
+                   _mm256_or_si256(Marked(Load(p), first), Marked(Load(p + 32), first))) != 0;
+    }
+    __attribute__((target("avx2"))) static std::uint64_t Mask(__m256i low, __m256i high) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
+                   << 32;
+    }
     __attribute__((target("avx2"))) static LeadMarks At(const char* p, char first) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i firsts = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(first));
-        const __m256i nuls = _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256());
-        return {static_cast<std::uint32_t>(_mm256_movemask_epi8(firsts)),
-                static_cast<std::uint32_t>(_mm256_movemask_epi8(nuls)),
-                static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes))};
+        const __m256i low = Load(p), high = Load(p + 32);
+        const __m256i firsts = _mm256_set1_epi8(first), zero = _mm256_setzero_si256();
+        return {Mask(_mm256_cmpeq_epi8(low, firsts), _mm256_cmpeq_epi8(high, firsts)),
+                Mask(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)), Mask(low, high)};
     }
 };
 #endif
@@ -88,14 +125,14 @@ struct Avx2Marks {
 inline bool BeginsLeadLine(const char* begin, const char* end, const char* q,
                            const LineLead& lead) {
     const auto unit = [](char c) { return static_cast<unsigned char>(c); };
-    const char* r = q;
-    while (r > begin && (unit(r[-1]) <= 0x20 || r[-1] == '"') && r[-1] != '\r' && r[-1] != '\n')
-        --r;
-    if (r > begin && r[-1] != '\r' && r[-1] != '\n') return false;
     const char* t = q + 1;
     while (t < end && (unit(*t) < 0x20 || *t == '"') && *t != '\r' && *t != '\n' && *t != '\0')
         ++t;
-    return t < end && (*t == lead.seconds[0] || *t == lead.seconds[1]);
+    if (t == end || (*t != lead.seconds[0] && *t != lead.seconds[1])) return false;
+    const char* r = q;
+    while (r > begin && (unit(r[-1]) <= 0x20 || r[-1] == '"') && r[-1] != '\r' && r[-1] != '\n')
+        --r;
+    return r == begin || r[-1] == '\r' || r[-1] == '\n';
 }
 
 // The scan of one block, from begin (where a line begins, or the LF of a CR LF whose CR ended the
@@ -148,9 +185,9 @@ template <class Marks, class OnLine, class OnHigh>
         }
     };
     const char* s = p;
-    for (; static_cast<std::size_t>(end - s) >= Marks::kWidth; s += Marks::kWidth) {
+    for (; end - s >= 64; s += 64) {
+        if (!Marks::Any(s, lead.first)) continue;
         const LeadMarks m = Marks::At(s, lead.first);
-        if ((m.firsts | m.nuls | m.highs) == 0) continue;
         take(s, m);
         if (m.nuls != 0) return kTextEnded;
     }

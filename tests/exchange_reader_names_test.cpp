@@ -70,10 +70,21 @@ class ReaderNamesTest : public ::testing::Test {
   protected:
     ~ReaderNamesTest() override { platform::testing::SetReadBlockBytes(0); }
 
+    // The names-only reading leaves what the full reading leaves of the file, and, in a byte
+    // encoding, replaces as many characters as a full reading of the lines it reads.
     void ExpectNamesAlike(std::string_view bytes, int codePage, const std::string& what) {
         SCOPED_TRACE(what);
         PinnedCodePage pinned(codePage);
-        EXPECT_EQ(reader_oracle::NamesReadDifference(dir.write("JWC_TEMP.TXT", bytes)), "");
+        const std::u16string file = dir.write("JWC_TEMP.TXT", bytes);
+        EXPECT_EQ(reader_oracle::NamesReadDifference(file), "");
+        if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return;
+        const std::string_view mark = bytes.starts_with("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" : "";
+        TJGdata names, linesAlone;
+        names.OpenTempFileNames(file);
+        linesAlone.OpenTempFile(
+            dir.write("LINES.TXT",
+                      std::string(mark) + reader_oracle::LayerLinesOf(bytes.substr(mark.size()))));
+        EXPECT_EQ(names.ReplacedChars(), linesAlone.ReplacedChars());
     }
 
     TempDir dir;
@@ -92,6 +103,39 @@ TEST_F(ReaderNamesTest, TrickyAndRandomLinesGiveTheFullReadingsNames) {
             platform::testing::SetReadBlockBytes(1 + random() % 300);
             ExpectNamesAlike(form.bytes(reader_inputs::RandomLines(random, 2000 + random() % 8000)),
                              form.codePage, form.name);
+        }
+    }
+}
+
+// Layer lines and lines that only look like them, behind blanks, tabs, control characters and
+// quotation marks, with names of characters whole and cut, ended by every line break, now and
+// then a NUL; read in blocks of many sizes, so that blocks end at every place of a line.
+TEST_F(ReaderNamesTest, LayerLinesAtEveryPlaceOfABlockGiveTheFullReadingsNames) {
+    constexpr std::string_view kBefore[] = {"", "", "", " ", "\t", " \t", "\"", "\x01", " \" "};
+    constexpr std::string_view kKeywords[] = {
+        "lg",      "ly", "lgn", "lyn", "l\x01g", "l\"y", "lc", "xlg", "ch 0 0 1 0 \"lg",
+        "0 0 1 1", "pl"};
+    constexpr std::string_view kRests[] = {
+        "1", "2 5",  "A", "\x82\xA0\x82\xA2 x", "\xE3\x81\x82 \xE3\x81",
+        "",  "\x82", " ", "\xB1 \x81"};
+    constexpr std::string_view kBreaks[] = {"\r\n", "\n", "\r", "\r\n", "\n", "\r\r\n"};
+    std::mt19937 random(21);
+    const auto pick = [&random](const auto& items) { return items[random() % std::size(items)]; };
+    for (const ByteForm& form : kByteForms) {
+        for (int round = 0; round < 8; ++round) {
+            std::string lines;
+            while (lines.size() < 4000) {
+                lines += pick(kBefore);
+                lines += pick(kKeywords);
+                lines += pick(kRests);
+                lines += pick(kBreaks);
+            }
+            if (round % 4 == 3) lines.insert(random() % lines.size(), 1, '\0');
+            const std::size_t blocks[] = {1 + random() % 200, 64 + random() % 3, 4096};
+            for (const std::size_t block : blocks) {
+                platform::testing::SetReadBlockBytes(block);
+                ExpectNamesAlike(form.bytes(lines), form.codePage, form.name);
+            }
         }
     }
 }

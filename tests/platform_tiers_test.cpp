@@ -12,6 +12,7 @@
 #include "platform/EncodingGuess.h"
 #include "platform/LeadLineScan.h"
 #include "platform/TextScan.h"
+#include "support/ReaderInputs.h"
 #include "support/TierInputs.h"
 
 namespace {
@@ -159,19 +160,6 @@ struct LeadScanOutcome {
     bool operator==(const LeadScanOutcome&) const = default;
 };
 
-// Whether a line has the lead "l" then "g" or "y", written from the lead's description.
-bool HasLayerLead(std::string_view line) {
-    const auto unit = [](char c) { return static_cast<unsigned char>(c); };
-    std::size_t i = 0;
-    while (i < line.size() && (unit(line[i]) <= 0x20 || line[i] == '"'))
-        ++i;
-    if (i == line.size() || line[i] != 'l') return false;
-    ++i;
-    while (i < line.size() && (unit(line[i]) < 0x20 || line[i] == '"'))
-        ++i;
-    return i < line.size() && (line[i] == 'g' || line[i] == 'y');
-}
-
 // The block split line by line as ForEachLine ends lines, keeping the lines of the lead.
 LeadScanOutcome LeadLinesOneByOne(std::string_view block, bool atEnd, bool crPending) {
     LeadScanOutcome out;
@@ -181,7 +169,7 @@ LeadScanOutcome LeadLinesOneByOne(std::string_view block, bool atEnd, bool crPen
         crPending = false;
     }
     const auto keep = [&](std::size_t from, std::size_t to) {
-        if (HasLayerLead(block.substr(from, to - from)))
+        if (reader_inputs::HasLayerLead(block.substr(from, to - from)))
             out.lines.emplace_back(block.substr(from, to - from));
     };
     out.rest = detail::kTextEnded;

@@ -107,6 +107,21 @@ inline std::string RandomLines(std::mt19937& random, std::size_t size) {
     return bytes;
 }
 
+// Whether a line of bytes may begin with "lg" or "ly", as the tokenizer splits it: the lines a
+// names-only reading reads. Blanks, tabs, other control characters and quotation marks may stand
+// before the "l", control characters and quotation marks between it and the "g" or "y".
+inline bool HasLayerLead(std::string_view line) {
+    const auto unit = [](char c) { return static_cast<unsigned char>(c); };
+    std::size_t i = 0;
+    while (i < line.size() && (unit(line[i]) <= 0x20 || line[i] == '"'))
+        ++i;
+    if (i == line.size() || line[i] != 'l') return false;
+    ++i;
+    while (i < line.size() && (unit(line[i]) < 0x20 || line[i] == '"'))
+        ++i;
+    return i < line.size() && (line[i] == 'g' || line[i] == 'y');
+}
+
 // The tricky lines, each ended by CR LF.
 inline std::string TrickyLines() {
     std::string bytes;

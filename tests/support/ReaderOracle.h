@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderInputs.h"
 #include "TJGdataTestAccess.h"
 #include "exchange/EntityKinds.h"
 #include "lumo/Exchange.h"
@@ -248,7 +249,24 @@ inline std::string NamesReadDifference(const std::u16string& fn) {
     TJGdata full, names;
     const bool fullRead = full.OpenTempFile(fn);
     if (names.OpenTempFileNames(fn) != fullRead) return "the answers differ";
+    if (names.FileBytesLookLike() != full.FileBytesLookLike())
+        return "the guessed encodings differ";
     return FirstDifference(DrawingState(names), NamesOnlyState(full));
+}
+
+// The lines of a text in a byte encoding (its mark left out) that a names-only reading reads
+// (HasLayerLead), each ended by CR LF: a file of them alone reads in full as the names-only
+// reading reads the whole.
+inline std::string LayerLinesOf(std::string_view bytes) {
+    std::u16string units;
+    for (const char b : bytes)
+        units.push_back(static_cast<unsigned char>(b));
+    std::string kept;
+    platform::ForEachLine(units, [&kept](std::u16string_view line) {
+        const std::string narrow(line.begin(), line.end());
+        if (reader_inputs::HasLayerLead(narrow)) kept += narrow + "\r\n";
+    });
+    return kept;
 }
 
 }  // namespace reader_oracle
