@@ -10,10 +10,10 @@ namespace platform {
 namespace {
 
 // The first byte at or after p that is not ASCII; end when there is none. Drawings are mostly
-// ASCII: thirty-two bytes a step while all are, then eight, then one. The guess looks at every
-// byte of a file without a byte-order mark, even when only its names are read: on a
-// 1,000,000-entity drawing in code page 932 the steps of 32 bytes take it from 75 to 51 million
-// instructions.
+// ASCII: thirty-two bytes a step while all are, then eight, then one. A full reading feeds the
+// guess every byte of a file without a byte-order mark: on a 1,000,000-entity drawing in code page
+// 932 the steps of 32 bytes take it from 75 to 51 million instructions. (A names-only reading
+// feeds it only the bytes from 0x80 on with their neighbours, which its scan of lines finds.)
 const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end) {
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (; end - p >= 32; p += 32) {

@@ -5,10 +5,10 @@
 // without any of them is passed over at once. Only at a marked first byte is the line around it
 // looked at, and only at the last line break of the block is the unfinished line found.
 //
-// The marks come in tiers: Scalar (one byte at a time, everywhere), Sse2 (sixteen bytes, always
-// on x86-64) and Avx2 (thirty-two bytes, chosen at run time where the processor has it). Every
-// tier gives the same answer; ScanLeadLines runs the widest the processor can, and the tests run
-// each on its own.
+// The marks of 64 bytes come in tiers: Scalar (one byte at a time, everywhere), Sse2 (four vectors
+// of sixteen bytes, always on x86-64) and Avx2 (two vectors of thirty-two bytes, chosen at run time
+// where the processor has it). Every tier gives the same answer; ScanLeadLines runs the widest the
+// processor can, and the tests run each on its own.
 #pragma once
 
 #include <algorithm>
@@ -46,10 +46,10 @@ inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, char first) {
     return m;
 }
 
-// The tiers' marks of the 64 bytes from p on: Any tells at once whether any byte is marked, At
-// gives the marks.
+// The tiers' marks of the 64 bytes from p on: Any tells at once whether any byte is marked (the
+// bytes from 0x80 on only when highs is 0x80), At gives the marks.
 struct ScalarMarks {
-    static bool Any(const char*, char) { return true; }
+    static bool Any(const char*, char, char) { return true; }
     static LeadMarks At(const char* p, char first) { return LeadMarksScalar(p, 64, first); }
 };
 
@@ -60,15 +60,16 @@ struct Sse2Marks {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     }
     // A byte's high bit is set when it is marked.
-    static __m128i Marked(__m128i bytes, char first) {
+    static __m128i Marked(__m128i bytes, char first, __m128i highs) {
         return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)),
                                          _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                            bytes);
+                            _mm_and_si128(bytes, highs));
     }
-    static bool Any(const char* p, char first) {
-        const __m128i all =
-            _mm_or_si128(_mm_or_si128(Marked(Load(p), first), Marked(Load(p + 16), first)),
-                         _mm_or_si128(Marked(Load(p + 32), first), Marked(Load(p + 48), first)));
+    static bool Any(const char* p, char first, char highs) {
+        const __m128i h = _mm_set1_epi8(highs);
+        const __m128i all = _mm_or_si128(
+            _mm_or_si128(Marked(Load(p), first, h), Marked(Load(p + 16), first, h)),
+            _mm_or_si128(Marked(Load(p + 32), first, h), Marked(Load(p + 48), first, h)));
         return _mm_movemask_epi8(all) != 0;
     }
     static LeadMarks At(const char* p, char first) {
@@ -94,14 +95,16 @@ struct Avx2Marks {
     __attribute__((target("avx2"))) static __m256i Load(const char* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    __attribute__((target("avx2"))) static __m256i Marked(__m256i bytes, char first) {
+    __attribute__((target("avx2"))) static __m256i Marked(__m256i bytes, char first,
+                                                          __m256i highs) {
         return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(first)),
                                                _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-                               bytes);
+                               _mm256_and_si256(bytes, highs));
     }
-    __attribute__((target("avx2"))) static bool Any(const char* p, char first) {
+    __attribute__((target("avx2"))) static bool Any(const char* p, char first, char highs) {
+        const __m256i h = _mm256_set1_epi8(highs);
         return _mm256_movemask_epi8(
-                   _mm256_or_si256(Marked(Load(p), first), Marked(Load(p + 32), first))) != 0;
+                   _mm256_or_si256(Marked(Load(p), first, h), Marked(Load(p + 32), first, h))) != 0;
     }
     __attribute__((target("avx2"))) static std::uint64_t Mask(__m256i low, __m256i high) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
@@ -138,7 +141,8 @@ inline bool BeginsLeadLine(const char* begin, const char* end, const char* q,
 // The scan of one block, from begin (where a line begins, or the LF of a CR LF whose CR ended the
 // last block: crPending) to end, with the marks of a tier (Marks):
 // - line(from, to) gets every line of the lead, in order, as ForEachLine ends lines;
-// - high(from, to) gets, in order and without overlap, pieces of the bytes from begin + fresh on
+// - high(from, to), unless guessing is false, gets, in order and without overlap, pieces of the
+// bytes from begin + fresh on
 //   (those the last block did not hold) that hold the first of them, every byte from 0x80 on and
 //   the byte after each: what an encoding guess must see, since a run of ASCII after the byte
 //   that ends a character changes nothing; and after a NUL, every byte to the end.
@@ -148,14 +152,15 @@ template <class Marks, class OnLine, class OnHigh>
 [[gnu::always_inline]] inline std::size_t ScanLeadLinesWith(const char* begin, const char* end,
                                                             bool atEnd, bool& crPending,
                                                             std::size_t fresh, const LineLead& lead,
-                                                            OnLine& line, OnHigh& high) {
+                                                            bool guessing, OnLine& line,
+                                                            OnHigh& high) {
     const char* p = begin;
     if (crPending && p < end) {
         if (*p == '\n') ++p;
         crPending = false;
     }
     const char* fed = begin + fresh;  // the bytes before are the guess's
-    if (fed < end) {
+    if (guessing && fed < end) {
         high(fed, fed + 1);
         ++fed;
     }
@@ -163,11 +168,11 @@ template <class Marks, class OnLine, class OnHigh>
     // The marked bytes of a vector from s on; what comes after a NUL is no line.
     const auto take = [&](const char* s, LeadMarks m) {
         if (m.nuls != 0) {
-            if (fed < end) high(fed, end);
+            if (guessing && fed < end) high(fed, end);
             fed = end;
             m.firsts &= (std::uint64_t{1} << std::countr_zero(m.nuls)) - 1;
         }
-        if (m.highs != 0) {
+        if (guessing && m.highs != 0) {
             const char* from = s + std::countr_zero(m.highs);
             const char* to = std::min(s + (63 - std::countl_zero(m.highs)) + 2, end);
             if (to > fed) high(std::max(from, fed), to);
@@ -186,7 +191,7 @@ template <class Marks, class OnLine, class OnHigh>
     };
     const char* s = p;
     for (; end - s >= 64; s += 64) {
-        if (!Marks::Any(s, lead.first)) continue;
+        if (!Marks::Any(s, lead.first, guessing ? '\x80' : '\0')) continue;
         const LeadMarks m = Marks::At(s, lead.first);
         take(s, m);
         if (m.nuls != 0) return kTextEnded;
@@ -204,17 +209,19 @@ template <class Marks, class OnLine, class OnHigh>
 // The tiers of the scan, each with its own marks.
 template <class OnLine, class OnHigh>
 std::size_t ScanLeadLinesScalar(const char* begin, const char* end, bool atEnd, bool& crPending,
-                                std::size_t fresh, const LineLead& lead, OnLine&& line,
-                                OnHigh&& high) {
-    return ScanLeadLinesWith<ScalarMarks>(begin, end, atEnd, crPending, fresh, lead, line, high);
+                                std::size_t fresh, const LineLead& lead, bool guessing,
+                                OnLine&& line, OnHigh&& high) {
+    return ScanLeadLinesWith<ScalarMarks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                          high);
 }
 
 #ifdef __SSE2__
 template <class OnLine, class OnHigh>
 std::size_t ScanLeadLinesSse2(const char* begin, const char* end, bool atEnd, bool& crPending,
-                              std::size_t fresh, const LineLead& lead, OnLine&& line,
+                              std::size_t fresh, const LineLead& lead, bool guessing, OnLine&& line,
                               OnHigh&& high) {
-    return ScanLeadLinesWith<Sse2Marks>(begin, end, atEnd, crPending, fresh, lead, line, high);
+    return ScanLeadLinesWith<Sse2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                        high);
 }
 #endif
 
@@ -223,9 +230,10 @@ template <class OnLine, class OnHigh>
 __attribute__((target("avx2"))) std::size_t ScanLeadLinesAvx2(const char* begin, const char* end,
                                                               bool atEnd, bool& crPending,
                                                               std::size_t fresh,
-                                                              const LineLead& lead, OnLine&& line,
-                                                              OnHigh&& high) {
-    return ScanLeadLinesWith<Avx2Marks>(begin, end, atEnd, crPending, fresh, lead, line, high);
+                                                              const LineLead& lead, bool guessing,
+                                                              OnLine&& line, OnHigh&& high) {
+    return ScanLeadLinesWith<Avx2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                        high);
 }
 
 inline bool HasAvx2() {
@@ -237,11 +245,14 @@ inline bool HasAvx2() {
 // The widest tier the processor runs.
 template <class OnLine, class OnHigh>
 std::size_t ScanLeadLines(const char* begin, const char* end, bool atEnd, bool& crPending,
-                          std::size_t fresh, const LineLead& lead, OnLine&& line, OnHigh&& high) {
+                          std::size_t fresh, const LineLead& lead, bool guessing, OnLine&& line,
+                          OnHigh&& high) {
 #ifdef LUMO_HAS_AVX2_TIER
-    if (HasAvx2()) return ScanLeadLinesAvx2(begin, end, atEnd, crPending, fresh, lead, line, high);
+    if (HasAvx2())
+        return ScanLeadLinesAvx2(begin, end, atEnd, crPending, fresh, lead, guessing, line, high);
 #endif
-    return LUMO_WIDEST_TIER(ScanLeadLines)(begin, end, atEnd, crPending, fresh, lead, line, high);
+    return LUMO_WIDEST_TIER(ScanLeadLines)(begin, end, atEnd, crPending, fresh, lead, guessing,
+                                           line, high);
 }
 
 }  // namespace platform::detail

@@ -194,10 +194,10 @@ class ByteLines {
     std::size_t HandOver(const char* begin, const char* end, bool atEnd, bool& crPending) {
         if (lead_ == nullptr) return HandOverEveryLine(begin, end, atEnd, crPending, *this);
         const std::size_t rest = detail::ScanLeadLines(
-            begin, end, atEnd, crPending, fresh_, *lead_,
+            begin, end, atEnd, crPending, fresh_, *lead_, guess_ != nullptr,
             [this](const char* from, const char* to) { Line(from, to); },
             [this](const char* from, const char* to) {
-                if (guess_ != nullptr) guess_->Feed({from, static_cast<std::size_t>(to - from)});
+                guess_->Feed({from, static_cast<std::size_t>(to - from)});
             });
         if (rest != static_cast<std::size_t>(end - begin)) sink_.Passed();
         return rest;

@@ -199,61 +199,54 @@ LeadScanOutcome LeadLinesOneByOne(std::string_view block, bool atEnd, bool crPen
 }
 
 using Pieces = std::function<void(const char*, const char*)>;
+using LeadTier = Tier<std::size_t(const char*, const char*, bool, bool&, std::size_t,
+                                  const platform::LineLead&, bool, Pieces&&, Pieces&&)>;
 constexpr platform::LineLead kLayerLead = {'l', {'g', 'y'}};
 
-const Tier<std::size_t(const char*, const char*, bool, bool&, std::size_t,
-                       const platform::LineLead&, Pieces&&, Pieces&&)>
-    kLeadLineTiers[] = {
-        {"scalar", detail::ScanLeadLinesScalar<Pieces, Pieces>},
+const LeadTier kLeadLineTiers[] = {
+    {"scalar", detail::ScanLeadLinesScalar<Pieces, Pieces>},
 #ifdef __SSE2__
-        {"sse2", detail::ScanLeadLinesSse2<Pieces, Pieces>},
+    {"sse2", detail::ScanLeadLinesSse2<Pieces, Pieces>},
 #endif
 #ifdef LUMO_HAS_AVX2_TIER
-        {"avx2", detail::ScanLeadLinesAvx2<Pieces, Pieces>},
+    {"avx2", detail::ScanLeadLinesAvx2<Pieces, Pieces>},
 #endif
 };
 
-bool Runs(const char* tier) {
+bool Runs([[maybe_unused]] const LeadTier& tier) {
 #ifdef LUMO_HAS_AVX2_TIER
-    if (std::string_view(tier) == "avx2") return detail::HasAvx2();
+    if (std::string_view(tier.name) == "avx2") return detail::HasAvx2();
 #endif
     return true;
 }
 
-// Scans block with a tier and checks its answer against the lines one by one, and the pieces it
-// gives an encoding guess: in order, from fresh on, holding the first byte, every byte from 0x80
-// on and the one after it, and every byte from a NUL on; fed in front of the rest of a file
-// (before), they leave the guess that all bytes leave.
-bool ExpectLeadScanAlike(const char* tier, std::string_view block, bool atEnd, bool crPending,
-                         std::size_t fresh, std::string_view before) {
+// Scans block with a tier and checks its answer against the lines one by one. Guessing, it checks
+// the pieces it gives an encoding guess: in order, from fresh on, holding the first byte, every
+// byte from 0x80 on and the one after it, and every byte from a NUL on; fed in front of the rest
+// of a file (before), they leave the guess that all bytes leave. Not guessing, it gives none.
+bool ExpectLeadScanAlike(const LeadTier& tier, std::string_view block, bool atEnd, bool crPending,
+                         std::size_t fresh, std::string_view before, bool guessing = true) {
     const std::vector<char> bytes = Exact(block);
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    const auto run = [&](auto& scan) {
-        LeadScanOutcome got;
-        got.crPending = crPending;
-        std::vector<bool> fed(block.size(), false);
-        bool inOrder = true;
-        std::size_t fedTo = fresh;
-        platform::EncodingGuess guess;
-        guess.Feed(before);
-        got.rest = scan(
-            begin, end, atEnd, got.crPending, fresh, kLayerLead,
-            [&](const char* from, const char* to) { got.lines.emplace_back(from, to); },
-            [&](const char* from, const char* to) {
-                inOrder = inOrder && from >= begin + fedTo && to > from && to <= end;
-                fedTo = static_cast<std::size_t>(to - begin);
-                for (const char* b = from; b < to; ++b)
-                    fed[static_cast<std::size_t>(b - begin)] = true;
-                guess.Feed({from, static_cast<std::size_t>(to - from)});
-            });
-        return std::tuple(got, fed, inOrder, guess.CodePage());
-    };
-    const Tier<std::size_t(const char*, const char*, bool, bool&, std::size_t,
-                           const platform::LineLead&, Pieces&&, Pieces&&)>* chosen = nullptr;
-    for (const auto& t : kLeadLineTiers)
-        if (std::string_view(t.name) == tier) chosen = &t;
-    const auto [got, fed, inOrder, looksLike] = run(chosen->run);
+    LeadScanOutcome got;
+    got.crPending = crPending;
+    std::vector<bool> fed(block.size(), false);
+    bool inOrder = true;
+    std::size_t fedTo = fresh, pieces = 0;
+    platform::EncodingGuess guess;
+    guess.Feed(before);
+    got.rest = tier.run(
+        begin, end, atEnd, got.crPending, fresh, kLayerLead, guessing,
+        [&](const char* from, const char* to) { got.lines.emplace_back(from, to); },
+        [&](const char* from, const char* to) {
+            ++pieces;
+            inOrder = inOrder && from >= begin + fedTo && to > from && to <= end;
+            fedTo = static_cast<std::size_t>(to - begin);
+            for (const char* b = from; b < to; ++b)
+                fed[static_cast<std::size_t>(b - begin)] = true;
+            guess.Feed({from, static_cast<std::size_t>(to - from)});
+        });
     const LeadScanOutcome want = LeadLinesOneByOne(block, atEnd, crPending);
     bool needed = true;
     const std::size_t nul = std::min(block.find('\0'), block.size());
@@ -265,19 +258,22 @@ bool ExpectLeadScanAlike(const char* tier, std::string_view block, bool atEnd, b
     platform::EncodingGuess all;
     all.Feed(before);
     all.Feed(block.substr(std::min(fresh, block.size())));
-    const bool same = got == want && inOrder && needed && looksLike == all.CodePage();
+    const bool guessed =
+        guessing ? inOrder && needed && guess.CodePage() == all.CodePage() : pieces == 0;
+    const bool same = got == want && guessed;
     EXPECT_TRUE(same) << "lines " << got.lines.size() << " of " << want.lines.size() << ", rest "
                       << got.rest << " of " << want.rest << ", CR " << got.crPending
-                      << ", pieces in order " << inOrder << ", all needed fed " << needed
-                      << ", guess " << looksLike << " of " << all.CodePage() << ", from " << fresh
+                      << ", guessing " << guessing << ", pieces " << pieces << " in order "
+                      << inOrder << ", all needed fed " << needed << ", guess " << guess.CodePage()
+                      << " of " << all.CodePage() << ", from " << fresh
                       << (atEnd ? " at the end" : "") << ": " << Hex(block);
     return same;
 }
 
 // The ways a block is met: in the middle of a file, last, after a CR, and with the unfinished
 // line of the last block (no line break in it) before the new bytes; after the bytes of a
-// character begun in the last block, or none.
-void ExpectLeadScanAlikeEveryWay(const char* tier, std::string_view block) {
+// character begun in the last block, or none; without a guess.
+void ExpectLeadScanAlikeEveryWay(const LeadTier& tier, std::string_view block) {
     const std::size_t rest = std::min(block.find_first_of("\r\n\0"sv), block.size());
     for (const std::string_view before : {""sv, "\x82"sv, "\xE3\x81"sv}) {
         ExpectLeadScanAlike(tier, block, false, false, 0, before);
@@ -285,6 +281,8 @@ void ExpectLeadScanAlikeEveryWay(const char* tier, std::string_view block) {
         ExpectLeadScanAlike(tier, block, false, true, 0, before);
         ExpectLeadScanAlike(tier, block, true, false, rest, before);
     }
+    ExpectLeadScanAlike(tier, block, false, false, 0, ""sv, false);
+    ExpectLeadScanAlike(tier, block, true, false, rest, ""sv, false);
 }
 
 TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds) {
@@ -292,19 +290,21 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
     // look like them; every line break; bytes of two-byte and three-byte characters.
     const std::string_view interesting = "\r\n\0 \"\x01lg\x82"sv;
     for (const auto& tier : kLeadLineTiers) {
-        if (!Runs(tier.name)) continue;
+        if (!Runs(tier)) continue;
         SCOPED_TRACE(tier.name);
         int way = 0;  // each input is met in one of the ways in turn
         ForEachTierInput(
             "lg1 \x82\xA0\r\nly\"2\t\xE3\x81\x82\nl"sv, interesting, [&](std::string_view text) {
                 const std::size_t rest = std::min(text.find_first_of("\r\n\0"sv), text.size());
-                switch (way++ % 3) {
+                switch (way++ % 4) {
                     case 0:
-                        return ExpectLeadScanAlike(tier.name, text, false, false, 0, ""sv);
+                        return ExpectLeadScanAlike(tier, text, false, false, 0, ""sv);
                     case 1:
-                        return ExpectLeadScanAlike(tier.name, text, true, false, rest, "\x82"sv);
+                        return ExpectLeadScanAlike(tier, text, true, false, rest, "\x82"sv);
+                    case 2:
+                        return ExpectLeadScanAlike(tier, text, false, true, 0, "\xE3\x81"sv);
                     default:
-                        return ExpectLeadScanAlike(tier.name, text, false, true, 0, "\xE3\x81"sv);
+                        return ExpectLeadScanAlike(tier, text, false, false, rest, ""sv, false);
                 }
             });
         std::mt19937 random(21);
@@ -318,7 +318,7 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
             while (block.size() < size) {
                 block += random() % 100 == 0 ? "\0"sv : kPieces[random() % std::size(kPieces)];
             }
-            ExpectLeadScanAlikeEveryWay(tier.name, block);
+            ExpectLeadScanAlikeEveryWay(tier, block);
         }
     }
 }
