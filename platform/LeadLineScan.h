@@ -27,7 +27,7 @@ namespace platform::detail {
 // ScanLeadLines's answer for a text that has ended (at the end of the file or at a NUL).
 inline constexpr std::size_t kTextEnded = static_cast<std::size_t>(-1);
 
-// The marks of a vector of bytes: bit k stands for its byte k.
+// The marks of up to 64 bytes: bit k stands for byte k.
 struct LeadMarks {
     std::uint64_t firsts = 0;  // the lead's first byte
     std::uint64_t nuls = 0;
@@ -141,11 +141,10 @@ inline bool BeginsLeadLine(const char* begin, const char* end, const char* q,
 // The scan of one block, from begin (where a line begins, or the LF of a CR LF whose CR ended the
 // last block: crPending) to end, with the marks of a tier (Marks):
 // - line(from, to) gets every line of the lead, in order, as ForEachLine ends lines;
-// - high(from, to), unless guessing is false, gets, in order and without overlap, pieces of the
-// bytes from begin + fresh on
-//   (those the last block did not hold) that hold the first of them, every byte from 0x80 on and
-//   the byte after each: what an encoding guess must see, since a run of ASCII after the byte
-//   that ends a character changes nothing; and after a NUL, every byte to the end.
+// - high(from, to), when guessing, gets, in order and without overlap, pieces of the bytes from
+//   begin + fresh on (those the last block did not hold) that hold the first of them, every byte
+//   from 0x80 on and the byte after each: what an encoding guess must see, since a run of ASCII
+//   after the byte that ends a character changes nothing; and after a NUL, every byte to the end.
 // Answers how many bytes of an unfinished last line remain (none when atEnd), or kTextEnded when
 // the text ended; sets crPending when a CR ends a block that is not the last.
 template <class Marks, class OnLine, class OnHigh>
