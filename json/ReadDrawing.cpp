@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -105,15 +107,44 @@ Skeleton SkeletonOf(std::size_t valueRoom, F&& write) {
     return s;
 }
 
+// The texts of recent numbers by their bits, as drawings repeat numbers (the ends of joined
+// lines, the coordinates of aligned ones): a number met again is copied, not written again.
+class RecentNumbers {
+  public:
+    // Writes the text of value at p (kNumberTextRoom bytes of room) and answers its end.
+    char* At(char* p, double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        Entry& e = entries_[(bits * 0x9E3779B97F4A7C15) >> 56];
+        if (e.bits != bits || e.size == 0) {
+            e.bits = bits;
+            e.size = static_cast<std::uint8_t>(JsonWriter::NumberAt(e.text, value) - e.text);
+        }
+        std::memcpy(p, e.text, kCopied);
+        return p + e.size;
+    }
+
+  private:
+    // The text of a double takes at most 24 bytes; it is copied in two 16-byte moves.
+    static constexpr std::size_t kCopied = 32;
+    static_assert(kCopied <= kNumberTextRoom);
+    struct Entry {
+        std::uint64_t bits = 0;
+        std::uint8_t size = 0;  // 0 for none
+        char text[kNumberTextRoom] = {};
+    };
+    std::array<Entry, 256> entries_;
+};
+
 // Writes the numbers of a record between the pieces of its skeleton through a cursor, in room
 // made beforehand.
 class PieceWriter {
   public:
-    PieceWriter(const Skeleton& skeleton, char* at) : next_(skeleton.pieces.data()), at_(at) {}
+    PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers* numbers = nullptr)
+        : next_(skeleton.pieces.data()), at_(at), numbers_(numbers) {}
 
     void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
-    void Num(std::string_view, double& value) { at_ = JsonWriter::NumberAt(Piece(), value); }
+    void Num(std::string_view, double& value) { at_ = numbers_->At(Piece(), value); }
     // Writes the piece after the last value; answers the record's end.
     char* Close() { return Piece(); }
 
@@ -123,6 +154,7 @@ class PieceWriter {
 
     const JsonWriter::Piece* next_;
     char* at_;
+    RecentNumbers* numbers_;
 };
 
 // The attributes object of the entity written last, written again as it stands for the next
@@ -169,8 +201,9 @@ class AttributesText {
 // in room made once for the record (and again after each text).
 class PieceVisitor : public PieceWriter {
   public:
-    PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes)
-        : PieceWriter(skeleton, w.Room(skeleton.room)),
+    PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes,
+                 RecentNumbers& numbers)
+        : PieceWriter(skeleton, w.Room(skeleton.room), &numbers),
           w_(w),
           skeleton_(skeleton),
           attributes_(attributes) {}
@@ -220,6 +253,7 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 
 void WriteEntities(JsonWriter& w, TJGdata& d) {
     AttributesText attributes;
+    RecentNumbers numbers;
     const std::size_t valueRoom =
         std::max({JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}, attributes.Room()});
     std::array<Skeleton, kKindCount + 1> skeletons;
@@ -243,7 +277,7 @@ void WriteEntities(JsonWriter& w, TJGdata& d) {
             // An order entry that names no record of its kind in use is left out.
             if (e.no < 0 || e.no >= std::min(count, static_cast<int>(records.size()))) return;
             w.BeginValue();
-            PieceVisitor v(w, skeletons[e.yn], attributes);
+            PieceVisitor v(w, skeletons[e.yn], attributes, numbers);
             VisitFields(v, records[e.no]);
             v.End();
         });
