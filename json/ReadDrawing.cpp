@@ -136,7 +136,8 @@ class RecentNumbers {
 };
 
 // Writes the numbers of a record between the pieces of its skeleton through a cursor, in room
-// made beforehand.
+// made beforehand; the texts of its doubles come from numbers (none for a record of whole
+// numbers only, as the attributes are).
 class PieceWriter {
   public:
     PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers* numbers = nullptr)
