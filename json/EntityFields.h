@@ -35,9 +35,13 @@ void VisitFields(V& v, TEntAttr& a) {
     v.Int("marks", a.Attr);
 }
 
+// A visitor that takes the attributes object as one value offers Attributes(name, a).
 template <class V>
 void VisitAttributes(V& v, TEntAttr& a) {
-    v.Object("attributes", [&] { VisitFields(v, a); });
+    if constexpr (requires { v.Attributes("attributes", a); })
+        v.Attributes("attributes", a);
+    else
+        v.Object("attributes", [&] { VisitFields(v, a); });
 }
 
 template <class V>

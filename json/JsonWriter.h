@@ -79,11 +79,15 @@ class JsonWriter {
     // The room a piece takes at a cursor: the piece and the bytes after it that it overwrites.
     static std::size_t RoomOf(const Piece& piece) { return piece.text_.size(); }
     static char* PieceAt(char* p, const Piece& piece) {
-        const char* text = piece.text_.data();
-        std::memcpy(p, text, 32);  // as most pieces are short, without a loop
-        for (std::size_t i = 32; i < piece.text_.size(); i += 16)
+        return CopyAt(p, piece.text_.data(), piece.size_);
+    }
+    // Copies size bytes of text to p in whole 16-byte moves, 32 bytes at least: both have room
+    // for them. Answers the end of the copy.
+    static char* CopyAt(char* p, const char* text, std::size_t size) {
+        std::memcpy(p, text, 32);  // as most texts are short, without a loop
+        for (std::size_t i = 32; i < size; i += 16)
             std::memcpy(p + i, text + i, 16);
-        return p + piece.size_;
+        return p + size;
     }
     // Writes value at p (kIntRoom bytes of room) and answers its end; one digit, as most are,
     // without a call.

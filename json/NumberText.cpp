@@ -1,6 +1,6 @@
 #include "NumberText.h"
 
-#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -13,8 +13,14 @@ namespace lumojson {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+// Up to 19 digits fit in 64 bits; a whole number up to 2^53, and a power of ten up to 10^22, is
+// a double exactly.
+constexpr int kMostDigits = 19;
+constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+constexpr int kExactPower = 22;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Below this, a decimal of k places is at least twice the gap between neighbouring doubles apart
 // from the next one of k places: at most one decimal of up to k places reads back as a value,
@@ -25,6 +31,46 @@ constexpr double kUnique = 0x1p51;
 // scientific for a fraction; whole numbers are weighed (FixedIsShortest).
 constexpr double kSmallest = 1e-3;
 
+// The binary exponents of the fast path's range.
+constexpr int kLowestExponent = -10;
+constexpr int kHighestExponent = 50;
+
+// 2^b as a double.
+constexpr double PowerOfTwo(int b) {
+    double power = 1;
+    for (; b > 0; --b)
+        power *= 2;
+    for (; b < 0; ++b)
+        power /= 2;
+    return power;
+}
+static_assert(PowerOfTwo(kLowestExponent) <= kSmallest &&
+              kSmallest < PowerOfTwo(kLowestExponent + 1));
+static_assert(PowerOfTwo(kHighestExponent + 1) == kUnique);
+
+// The decimal places that give every magnitude of binary exponent b (2^b <= magnitude <
+// 2^(b + 1)) at least 15 significant digits: the fewest that take 2^b to 10^14 or beyond.
+// As 2^51 / 10^14 is more than 10, they keep the magnitude below kUnique too.
+constexpr auto kPlacesOfExponent = [] {
+    std::array<std::int8_t, kHighestExponent - kLowestExponent + 1> places{};
+    for (int b = kLowestExponent; b <= kHighestExponent; ++b) {
+        int p = 0;
+        while (kExactPowersOfTen[p] * PowerOfTwo(b) < 1e14)
+            ++p;
+        places[static_cast<std::size_t>(b - kLowestExponent)] = static_cast<std::int8_t>(p);
+    }
+    return places;
+}();
+
+constexpr bool PlacesKeepBelowUnique() {
+    for (int b = kLowestExponent; b <= kHighestExponent; ++b) {
+        const int p = kPlacesOfExponent[static_cast<std::size_t>(b - kLowestExponent)];
+        if (kExactPowersOfTen[p] * PowerOfTwo(b + 1) > kUnique) return false;
+    }
+    return true;
+}
+static_assert(PlacesKeepBelowUnique());
+
 // Whether fixed notation writes a whole number of len digits, the last zeros of them, no longer
 // than scientific ("d.ddde+XX"; the exponent stays below 100): to_chars' choice in a tie.
 bool FixedIsShortest(int len, int zeros) {
@@ -32,87 +78,63 @@ bool FixedIsShortest(int len, int zeros) {
     return len <= significant + (significant > 1 ? 1 : 0) + 4;
 }
 
-// The decimal digits of a whole number below 10^16, leading zeros included, behind 16 more '0'
-// characters (for the leading zeros of a fraction down to 10^-17), with room to copy 16 bytes
-// from any digit on; and how many of its own digits are leading and trailing zeros.
+// The sixteen decimal digits of a whole number below 10^16, leading zeros included, with room
+// to copy 16 bytes from any digit on.
 struct Digits {
-    static constexpr int kEnd = 32;  // one past the last digit
-    char text[48];
-    int leadingZeros = 0;   // of the 16 digits of n
-    int trailingZeros = 0;  // of the 16 digits of n
+    char text[32];
+    unsigned zeros;  // the '0' digits, bit k for the k-th
 
-    explicit Digits(std::uint64_t n) {
-        std::memset(text, '0', 16);
-        const auto zeros = static_cast<std::uint16_t>(digits::SixteenDigits(n, text + 16));
-        std::memset(text + kEnd, '0', sizeof text - kEnd);
-        leadingZeros = std::countr_one(zeros);
-        trailingZeros = std::countl_one(zeros);
+    explicit Digits(std::uint64_t n) : zeros(digits::SixteenDigits(n, text)) {
+        std::memset(text + 16, '0', 16);
     }
+    int LeadingZeros() const { return std::countr_one(zeros); }
+    int TrailingZeros() const { return std::countl_one(static_cast<std::uint16_t>(zeros)); }
 };
 
-// The digits of n (below 10^16) with a point before its last places (0 to 18) digits, trailing
-// zeros of the fraction dropped (a fraction that is not all zeros); nullptr for a whole number
-// that scientific notation writes shorter. Writes up to 32 bytes from out.
-char* Decimal(std::uint64_t n, int places, char* out) {
+// The text of n / 10^places (n from 10^14 to 10^16, places up to 19; at least 10^-3): its
+// digits with a point before the last places of them, trailing zeros of the fraction dropped,
+// and the point too for a whole number; nullptr for a whole number that scientific notation
+// writes shorter. Writes up to 33 bytes from out.
+char* DecimalText(std::uint64_t n, int places, char* out) {
     const Digits d(n);
-    const int point = Digits::kEnd - places;
-    // The whole part: from the first digit that is not a leading zero, at least one digit.
-    const int first = std::min(16 + d.leadingZeros, point - 1);
-    const int wholeDigits = point - first;
-    std::memcpy(out, d.text + first, 16);
-    if (places == 0) {
-        if (wholeDigits > 5 && !FixedIsShortest(wholeDigits, d.trailingZeros)) return nullptr;
-        return out + wholeDigits;
+    const char* first = d.text + d.LeadingZeros();
+    const int whole = 16 - d.LeadingZeros() - places;  // digits before the point; 0 or less below 1
+    const int fraction = places - d.TrailingZeros();   // digits after the point
+    if (fraction <= 0) {
+        std::memcpy(out, first, 16);
+        if (whole > 5 && !FixedIsShortest(whole, -fraction)) return nullptr;
+        return out + whole;
     }
-    char* fraction = out + wholeDigits + 1;
-    fraction[-1] = '.';
-    std::memcpy(fraction, d.text + point, 16);
-    if (places > 16) std::memcpy(fraction + 16, d.text + point + 16, 2);
-    return fraction + places - d.trailingZeros;
+    if (whole > 0) {
+        std::memcpy(out, first, 16);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, first + whole, 16);
+        return out + whole + 1 + fraction;
+    }
+    std::memcpy(out, "0.00", 4);  // "0." and the zeros after the point before the first digit
+    std::memcpy(out + 2 - whole, first, 16);
+    return out + 2 + fraction;
 }
 
-// The number of decimal places that give magnitude (from kSmallest to kUnique) 15 significant
-// digits; near a power of ten below 1 it may be one place off, which costs the second try.
-int PlacesFor15Digits(double magnitude) {
-    int exponent = 0;  // 10^exponent <= magnitude < 10^(exponent + 1)
-    if (magnitude < 1) {
-        exponent = magnitude >= 0.1 ? -1 : magnitude >= 0.01 ? -2 : -3;
-    } else {
-        // From the binary exponent b (2^b <= magnitude < 2^(b + 1)): floor(b * log10(2)), with
-        // 1233 / 4096 close enough to log10(2) for these b, is the exponent or one below it.
-        const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
-        exponent = binary * 1233 >> 12;
-        if (magnitude >= kPowersOfTen[exponent + 1]) ++exponent;
-    }
-    return std::max(0, 14 - exponent);
-}
-
-// The fixed text of magnitude (0, or from kSmallest to kUnique) when a decimal of up to 16
-// significant digits reads back as it, and fixed notation is the shorter; nullptr otherwise.
+// The fixed text of magnitude (from kSmallest to kUnique) when a decimal of up to 16 significant
+// digits reads back as it, and fixed notation is the shorter; nullptr otherwise. At the places
+// for 15 digits, a decimal that reads back is the only one of its places that does; with 16
+// digits there, or with one place more when 15 do not read back, the same holds below kUnique.
 char* ShortDecimal(double magnitude, char* out) {
-    // Signed conversions, which are single instructions, for numbers below 2^51.
-    const auto whole = static_cast<std::int64_t>(magnitude);
-    if (static_cast<double>(whole) == magnitude)
-        return Decimal(static_cast<std::uint64_t>(whole), 0, out);
-    for (int places = PlacesFor15Digits(magnitude), last = places + 1; places <= last; ++places) {
-        const double scaled = magnitude * kPowersOfTen[places];
-        if (scaled >= kUnique) return nullptr;
+    const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+    int places = kPlacesOfExponent[static_cast<std::size_t>(exponent - kLowestExponent)];
+    double scaled = magnitude * kExactPowersOfTen[places];
+    for (;;) {
+        // Signed conversions, which are single instructions, for numbers below 2^51.
         const auto n = static_cast<std::int64_t>(scaled + 0.5);
         // n and the power of ten are exact doubles: the quotient rounds as reading the text does.
-        if (static_cast<double>(n) / kPowersOfTen[places] == magnitude)
-            return Decimal(static_cast<std::uint64_t>(n), places, out);
+        if (static_cast<double>(n) / kExactPowersOfTen[places] == magnitude)
+            return DecimalText(static_cast<std::uint64_t>(n), places, out);
+        if (scaled >= kUnique / 10) return nullptr;
+        ++places;
+        scaled = magnitude * kExactPowersOfTen[places];
     }
-    return nullptr;
 }
-
-// Up to 19 digits fit in 64 bits; a whole number up to 2^53, and a power of ten up to 10^22, is
-// a double exactly.
-constexpr int kMostDigits = 19;
-constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
-constexpr int kExactPower = 22;
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The digits from at on added to n (at most kMostDigits in all, else false); at moves past them.
 bool AddDigits(std::string_view text, std::size_t& at, std::uint64_t& n, int& digits) {
@@ -167,12 +189,15 @@ bool NumberValue(std::string_view text, double& value) {
 
 char* NumberText(double value, char* out) {
     const double magnitude = std::fabs(value);
-    if ((magnitude >= kSmallest && magnitude < kUnique) || magnitude == 0) {
-        const bool negative = std::signbit(value);
-        if (char* end = ShortDecimal(magnitude, out + (negative ? 1 : 0))) {
-            if (negative) *out = '-';
-            return end;
-        }
+    // The sign written in any case, and written over for a number without one.
+    const bool negative = std::signbit(value);
+    *out = '-';
+    char* const unsigned_ = out + (negative ? 1 : 0);
+    if (magnitude >= kSmallest && magnitude < kUnique) {
+        if (char* end = ShortDecimal(magnitude, unsigned_)) return end;
+    } else if (magnitude == 0) {
+        *unsigned_ = '0';
+        return unsigned_ + 1;
     }
     return std::to_chars(out, out + kNumberTextRoom, value).ptr;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -17,7 +20,8 @@ namespace lumojson {
 
 namespace {
 
-// Writes every field it visits; as a skeleton writer, it leaves a hole in place of each value.
+// Writes every field it visits; as a skeleton writer, it leaves a hole in place of each value
+// (the attributes object is one value).
 class WriteVisitor {
   public:
     explicit WriteVisitor(JsonWriter& w, bool skeleton = false) : w_(w), skeleton_(skeleton) {}
@@ -38,6 +42,11 @@ class WriteVisitor {
     void Text(std::string_view name, std::u16string& value) {
         Key(name);
         Value([&] { w_.Text(std::u16string_view(value)); });
+    }
+    void Attributes(std::string_view name, TEntAttr& value) {
+        if (!skeleton_) return Object(name, [&] { VisitFields(*this, value); });
+        Key(name);
+        w_.Hole();
     }
     template <class F>
     void Object(std::string_view name, F&& fields) {
@@ -78,63 +87,145 @@ struct Skeleton {
     std::size_t room = 0;
 };
 
-// The skeleton of the kind code's records: one record written with holes for its values, cut
-// at the holes.
-Skeleton SkeletonOf(TJGdata& d, int code) {
+// The skeleton of what write writes through a skeleton writer, cut at the holes, with
+// valueRoom bytes of room for each value.
+template <class F>
+Skeleton SkeletonOf(std::size_t valueRoom, F&& write) {
     std::ostringstream text;
     {
         JsonWriter w(text);
         WriteVisitor v(w, true);
-        WithKindArray(d, code, [&](auto& records, int) {
-            std::remove_cvref_t<decltype(records[0])> record{};
-            w.StartObject();
-            w.Key("kind");
-            w.Text(kKindNames[code]);
-            VisitFields(v, record);
-            w.EndObject();
-        });
+        write(w, v);
     }
     Skeleton s;
     const std::string json = std::move(text).str();
     for (std::size_t from = 0, hole = 0; hole != std::string::npos; from = hole + 1) {
         hole = json.find('\0', from);
         s.pieces.emplace_back(std::string_view(json).substr(from, hole - from));
-        s.room += JsonWriter::RoomOf(s.pieces.back()) +
-                  std::max<std::size_t>(JsonWriter::kIntRoom, kNumberTextRoom);
+        s.room += JsonWriter::RoomOf(s.pieces.back()) + valueRoom;
     }
     return s;
 }
 
-// Writes the values of a record between the pieces of its kind's skeleton, through a cursor
-// in room made once for the record (and again after each text).
-class PieceVisitor {
+// The texts of recent numbers by their bits, as drawings repeat numbers (the ends of joined
+// lines, the coordinates of aligned ones): a number met again is copied, not written again.
+class RecentNumbers {
   public:
-    PieceVisitor(JsonWriter& w, const Skeleton& skeleton)
-        : w_(w), skeleton_(skeleton), next_(skeleton.pieces.data()), at_(w.Room(skeleton.room)) {}
+    // Writes the text of value at p (kNumberTextRoom bytes of room) and answers its end.
+    char* At(char* p, double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        Entry& e = entries_[(bits * 0x9E3779B97F4A7C15) >> 56];
+        if (e.bits != bits || e.size == 0) {
+            e.bits = bits;
+            e.size = static_cast<std::uint8_t>(JsonWriter::NumberAt(e.text, value) - e.text);
+        }
+        std::memcpy(p, e.text, kCopied);
+        return p + e.size;
+    }
+
+  private:
+    // The text of a double takes at most 24 bytes; it is copied in two 16-byte moves.
+    static constexpr std::size_t kCopied = 32;
+    static_assert(kCopied <= kNumberTextRoom);
+    struct Entry {
+        std::uint64_t bits = 0;
+        std::uint8_t size = 0;  // 0 for none
+        char text[kNumberTextRoom] = {};
+    };
+    std::array<Entry, 256> entries_;
+};
+
+// Writes the numbers of a record between the pieces of its skeleton through a cursor, in room
+// made beforehand; the texts of its doubles come from numbers (none for a record of whole
+// numbers only, as the attributes are).
+class PieceWriter {
+  public:
+    PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers* numbers = nullptr)
+        : next_(skeleton.pieces.data()), at_(at), numbers_(numbers) {}
 
     void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
-    void Num(std::string_view, double& value) { at_ = JsonWriter::NumberAt(Piece(), value); }
+    void Num(std::string_view, double& value) { at_ = numbers_->At(Piece(), value); }
+    // Writes the piece after the last value; answers the record's end.
+    char* Close() { return Piece(); }
+
+  protected:
+    // The next piece written at the cursor; answers where its value goes.
+    char* Piece() { return JsonWriter::PieceAt(at_, *next_++); }
+
+    const JsonWriter::Piece* next_;
+    char* at_;
+    RecentNumbers* numbers_;
+};
+
+// The attributes object of the entity written last, written again as it stands for the next
+// entity with the same attributes, as runs of entities mostly have.
+class AttributesText {
+  public:
+    AttributesText()
+        : skeleton_(SkeletonOf(JsonWriter::kIntRoom,
+                               [](JsonWriter& w, WriteVisitor& v) {
+                                   TEntAttr none;
+                                   w.StartObject();
+                                   VisitFields(v, none);
+                                   w.EndObject();
+                               })),
+          text_(skeleton_.room) {
+        Compose();
+    }
+
+    // The most the text takes at a cursor (with its whole numbers at their longest).
+    std::size_t Room() const { return text_.size(); }
+    // Writes the attributes object of a at p and answers its end.
+    char* At(char* p, const TEntAttr& a) {
+        if (std::memcmp(&a, &last_, sizeof a) != 0) {
+            last_ = a;
+            Compose();
+        }
+        return JsonWriter::CopyAt(p, text_.data(), size_);
+    }
+
+  private:
+    void Compose() {
+        PieceWriter w(skeleton_, text_.data());
+        VisitFields(w, last_);
+        size_ = static_cast<std::size_t>(w.Close() - text_.data());
+    }
+
+    Skeleton skeleton_;
+    TEntAttr last_;
+    std::vector<char> text_;  // the text, with room to be copied in whole 16-byte moves
+    std::size_t size_ = 0;
+};
+
+// Writes the values of a record between the pieces of its kind's skeleton, through a cursor
+// in room made once for the record (and again after each text).
+class PieceVisitor : public PieceWriter {
+  public:
+    PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes,
+                 RecentNumbers& numbers)
+        : PieceWriter(skeleton, w.Room(skeleton.room), &numbers),
+          w_(w),
+          skeleton_(skeleton),
+          attributes_(attributes) {}
+
     void Text(std::string_view, std::u16string& value) {
         w_.WrittenTo(Piece());
         w_.PutText(value);
         at_ = w_.Room(skeleton_.room);
     }
+    void Attributes(std::string_view, TEntAttr& value) { at_ = attributes_.At(Piece(), value); }
     template <class F>
     void Object(std::string_view, F&& fields) {
         fields();
     }
     // The piece after the last value.
-    void End() { w_.WrittenTo(Piece()); }
+    void End() { w_.WrittenTo(Close()); }
 
   private:
-    // The next piece written at the cursor; answers where its value goes.
-    char* Piece() { return JsonWriter::PieceAt(at_, *next_++); }
-
     JsonWriter& w_;
     const Skeleton& skeleton_;
-    const JsonWriter::Piece* next_;
-    char* at_;
+    AttributesText& attributes_;
 };
 
 void WriteEncoding(JsonWriter& w, const FileEncoding& e) {
@@ -162,17 +253,32 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 }
 
 void WriteEntities(JsonWriter& w, TJGdata& d) {
+    AttributesText attributes;
+    RecentNumbers numbers;
+    const std::size_t valueRoom =
+        std::max({JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}, attributes.Room()});
     std::array<Skeleton, kKindCount + 1> skeletons;
-    for (int code = 1; code <= kKindCount; ++code)
-        skeletons[code] = SkeletonOf(d, code);
+    for (int code = 1; code <= kKindCount; ++code) {
+        skeletons[code] = SkeletonOf(valueRoom, [&](JsonWriter& sw, WriteVisitor& v) {
+            WithKindArray(d, code, [&](auto& records, int) {
+                std::remove_cvref_t<decltype(records[0])> record{};
+                sw.StartObject();
+                sw.Key("kind");
+                sw.Text(kKindNames[code]);
+                VisitFields(v, record);
+                sw.EndObject();
+            });
+        });
+    }
     w.Key("entities");
     w.StartArray();
     for (int i = 0; i < d.EntN; ++i) {
         const TEntNo e = d.EntNo[i];
-        if (!d.EntAttr(e)) continue;  // an order entry that names no record
-        WithKindArray(d, e.yn, [&](auto& records, int) {
+        WithKindArray(d, e.yn, [&](auto& records, int count) {
+            // An order entry that names no record of its kind in use is left out.
+            if (e.no < 0 || e.no >= std::min(count, static_cast<int>(records.size()))) return;
             w.BeginValue();
-            PieceVisitor v(w, skeletons[e.yn]);
+            PieceVisitor v(w, skeletons[e.yn], attributes, numbers);
             VisitFields(v, records[e.no]);
             v.End();
         });

@@ -14,6 +14,7 @@ import argparse
 import copy
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -117,6 +118,21 @@ def test_exact_numbers():
     check(got == [float(n) for n in numbers], f"numbers read back as {got}")
     for n in numbers:
         check(repr(float(n)) in text, f"{n} is not written as {repr(float(n))}")
+
+    # Many numbers, more than read keeps the texts of, with every fourth one repeated from
+    # earlier lines: each reads back as the number of the drawing's text.
+    rng = random.Random(4)
+    texts = []
+    for i in range(4000):
+        if i % 4 == 3:
+            texts.append(texts[rng.randrange(len(texts))])
+        else:
+            texts.append("%.15g" % (rng.uniform(-1, 1) * 10 ** rng.randint(-3, 12)))
+    rows = [" ".join(texts[i:i + 4]) for i in range(0, len(texts), 4)]
+    target = work_file("numbers.txt", "\r\n".join(["lg0", "ly0", *rows, ""]).encode())
+    lines = [e for e in json.loads(read_document(target))["entities"] if e["kind"] == "line"]
+    got = [line[k] for line in lines for k in ("x1", "y1", "x2", "y2")]
+    check(got == [float(t) for t in texts], "many numbers do not read back as the drawing's")
 
 
 def test_names_and_commands():

@@ -1,8 +1,9 @@
 // lumo-json's number text against std::to_chars, which it must equal character for character:
 // the numbers drawings hold (whole numbers, decimals of up to 16 digits), the edges of its fast
-// path (powers of ten, the neighbours of each value, where scientific notation is as short) and
-// random doubles of every kind. Read back, the text must give what std::from_chars gives: the
-// edges of the exact path (2^53, 10^22, 19 digits) and random texts of every length and form.
+// path (powers of ten and of two, the neighbours of each value, where scientific notation is as
+// short) and random doubles of every kind. Read back, the text must give what std::from_chars
+// gives: the edges of the exact path (2^53, 10^22, 19 digits) and random texts of every length and
+// form.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -109,6 +110,14 @@ TEST(NumberText, EdgesOfTheShortForms) {
     for (int exponent = -30; exponent <= 30; ++exponent) {
         const double power = std::pow(10.0, exponent);
         for (const double v : {power, 2 * power, 5 * power, 9.5 * power, 1.25 * power})
+            ExpectSameAround(v);
+    }
+    // Where the places of the fast path change: at each power of two, with 15 and 16 digits.
+    for (int exponent = -12; exponent <= 53; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        for (const double v : {power, 1.5 * power, std::nextafter(2 * power, 0.0),
+                               std::stod(ToChars(power).substr(0, 16)),
+                               std::stod(ToChars(1.9 * power).substr(0, 17))})
             ExpectSameAround(v);
     }
 }
