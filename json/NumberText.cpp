@@ -113,56 +113,100 @@ constexpr int kExactPower = 22;
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kWholePowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
 
-// The digits from at on added to n (at most kMostDigits in all, else false); at moves past them.
-bool AddDigits(std::string_view text, std::size_t& at, std::uint64_t& n, int& digits) {
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        if (++digits > kMostDigits) return false;
-        n = n * 10 + static_cast<std::uint64_t>(text[at] - '0');
-    }
-    return true;
+// Characters are read eight at a time, the first in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+// The run of up to eight digits at p: its length, its value added to n (n * 10^length + value;
+// n wraps beyond 19 digits in all, which the caller counts). A byte is a digit when its high
+// half is 3 and adding 6 leaves it so; a carry of that addition only runs from a byte that is no
+// digit into the bytes after it. The digits' value comes from pairs, then fours, then all eight,
+// each step one multiplication for all lanes.
+int AddEightDigits(const char* p, std::uint64_t& n) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kZeros = 0x3030303030303030;
+    const std::uint64_t notDigits =
+        ((bytes & kHigh) ^ kZeros) | (((bytes + 0x0606060606060606) & kHigh) ^ kZeros);
+    const int length = std::countr_zero(notDigits) / 8;
+    if (length == 0) return 0;
+    // The digits' values moved up to the top, zeros below them as leading zeros.
+    std::uint64_t v = (bytes - kZeros) << (8 * (8 - length));
+    v = v * 10 + (v >> 8);  // pairs in the odd bytes
+    v = ((v & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
+         ((v >> 16 & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
+        32;
+    n = n * kWholePowersOfTen[length] + v;
+    return length;
 }
 
-// The value of a JSON number's text when its digits make a whole number the double holds
-// exactly and its power of ten is one too: then one multiplication or division of the two
-// rounds as reading the text does. False for any other text.
-bool ExactValue(std::string_view text, double& value) {
-    std::size_t at = text[0] == '-' ? 1 : 0;
-    std::uint64_t n = 0;
-    int digits = 0;
-    if (!AddDigits(text, at, n, digits)) return false;
-    int exponent = 0;
-    if (at < text.size() && text[at] == '.') {
-        const std::size_t point = ++at;
-        if (!AddDigits(text, at, n, digits)) return false;
-        exponent = -static_cast<int>(at - point);
-    }
-    if (at < text.size()) {  // the exponent: 'e' or 'E', a sign, digits
-        const bool negative = text[++at] == '-';
-        if (text[at] == '-' || text[at] == '+') ++at;
-        if (text.size() - at > 3) return false;
-        int e = 0;
-        for (; at < text.size(); ++at)
-            e = e * 10 + (text[at] - '0');
-        exponent += negative ? -e : e;
-    }
-    if (n > kExactWhole || exponent < -kExactPower || exponent > kExactPower) return false;
+// The digits from p on added to n, eight at a time; answers where they end and counts them.
+const char* AddDigits(const char* p, std::uint64_t& n, std::ptrdiff_t& digits) {
+    int length = 0;
+    do {
+        length = AddEightDigits(p, n);
+        p += length;
+        digits += length;
+    } while (length == 8);
+    return p;
+}
+
+// The value of a number whose digits make n (up to kMostDigits of them) times 10^exponent, when
+// n is a double exactly and so is the power of ten: then one multiplication or division of the
+// two rounds as reading the text does. False otherwise.
+bool ExactValue(std::uint64_t n, std::ptrdiff_t digits, std::ptrdiff_t exponent, bool negative,
+                double& value) {
+    if (digits > kMostDigits || n > kExactWhole || exponent < -kExactPower ||
+        exponent > kExactPower)
+        return false;
     const double whole = static_cast<double>(n);
     const double magnitude =
         exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
-    value = text[0] == '-' ? -magnitude : magnitude;
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 
 }  // namespace
 
-bool NumberValue(std::string_view text, double& value) {
-    if (!text.empty() && ExactValue(text, value)) return true;
+// One pass over the text: JSON's form ("-"?, "0" or digits not starting with "0", then "." and
+// digits, then "e" or "E", a sign and digits) read as the digits' whole number and a power of
+// ten. A number beyond the exact path is read again by std::from_chars.
+const char* ReadNumber(const char* text, double& value) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t n = 0;
+    std::ptrdiff_t digits = 0;
+    const char* whole = p;
+    p = AddDigits(p, n, digits);
+    if (p == whole || (*whole == '0' && p - whole > 1)) return nullptr;
+    std::ptrdiff_t exponent = 0;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        p = AddDigits(p, n, digits);
+        if (p == fraction) return nullptr;
+        exponent = fraction - p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        const char* exponentDigits = p;
+        int e = 0;
+        // Beyond 1000 the exponent is past the exact path whatever follows.
+        for (; *p >= '0' && *p <= '9'; ++p)
+            if (e < 1000) e = e * 10 + (*p - '0');
+        if (p == exponentDigits) return nullptr;
+        exponent += negativeExponent ? -e : e;
+    }
+    if (ExactValue(n, digits, exponent, negative, value)) return p;
     double x = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
-    if (ec != std::errc() || !std::isfinite(x)) return false;
+    const auto [end, ec] = std::from_chars(text, p, x);
+    if (ec != std::errc() || !std::isfinite(x)) return nullptr;
     value = x;
-    return true;
+    return p;
 }
 
 char* NumberText(double value, char* out) {

@@ -17,7 +17,8 @@ namespace lumojson {
 
 class OrderedFields {
   public:
-    // The object's text from its "{"; end is where the bytes at hand end, a NUL standing there.
+    // The object's text from its "{"; end is where the bytes at hand end, a NUL and 15 more
+    // bytes standing there (numbers are read eight bytes at a time).
     OrderedFields(const char* at, const char* end);
 
     // The calls for members are inline, so that each name is compared as the constant it is.
@@ -47,8 +48,10 @@ class OrderedFields {
     }
     void Num(std::string_view name, double& value) {
         if (!Member(name)) return;
-        const std::string_view text = Number();
-        if (text.empty() || !NumberValue(text, value)) GiveUp();
+        if (const char* end = ReadNumber(at_, value))
+            at_ = end;
+        else
+            GiveUp();
     }
     void Text(std::string_view name, std::u16string& value);
     // A string member without escape sequences, as it stands in the text.
@@ -91,8 +94,6 @@ class OrderedFields {
         return true;
     }
     void Close();
-    // The text of the number at hand, empty when there is none.
-    std::string_view Number();
     bool GiveUp() { return ok_ = false; }
 
     const char* at_;
