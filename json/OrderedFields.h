@@ -82,14 +82,21 @@ class OrderedFields {
         return true;
     }
     // The member name, quoted, then ":"; after the first member of an object, a "," before it.
+    // As read writes a member after the first, without blanks, the bytes are compared at once.
     bool Member(std::string_view name) {
-        if (!ok_ || (!first_ && !Take(',')) || !Take('"')) return false;
-        first_ = false;
         const std::size_t n = name.size();
-        if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) || at_[n] != '"')
-            return GiveUp();
-        at_ += n + 1;
-        if (!Take(':')) return false;
+        if (ok_ && !first_ && static_cast<std::size_t>(end_ - at_) > n + 3 &&
+            SameBytes(at_, ",\"") && SameBytes(at_ + 2, name) && SameBytes(at_ + n + 2, "\":")) {
+            at_ += n + 4;
+        } else {
+            if (!ok_ || (!first_ && !Take(',')) || !Take('"')) return false;
+            first_ = false;
+            if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) ||
+                at_[n] != '"')
+                return GiveUp();
+            at_ += n + 1;
+            if (!Take(':')) return false;
+        }
         if (static_cast<unsigned char>(*at_) <= ' ') SkipBlanks();
         return true;
     }
