@@ -101,7 +101,7 @@ void FlatObject::Clear(std::string_view array, int element) {
 FlatObject::Span FlatObject::Keep(std::string_view bytes) {
     const Span span{bytes_.size(), bytes.size()};
     bytes_ += bytes;
-    bytes_.append(kTextRoom, '\0');
+    bytes_ += '\0';
     return span;
 }
 

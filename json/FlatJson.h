@@ -33,9 +33,7 @@ class FlatObject {
     // The index of the first value inside parent, -1 when it is empty.
     int FirstChild(int parent) const;
     JsonType Type(int value) const { return values_[value].type; }
-    // A number's text as written, or a string in UTF-8; kTextRoom NUL bytes follow it (for
-    // ReadNumber, which reads eight bytes at a time).
-    static constexpr std::size_t kTextRoom = 8;
+    // A number's text as written, or a string in UTF-8; a NUL follows it (where ReadNumber stops).
     std::string_view Text(int value) const { return View(values_[value].text); }
     bool Flag(int value) const { return values_[value].flag; }
     // The first value no Find asked for, -1 when every one was.
@@ -52,7 +50,7 @@ class FlatObject {
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
 
   private:
-    // Where a key or text stands in bytes_ (kTextRoom NUL bytes after it).
+    // Where a key or text stands in bytes_ (a NUL after it).
     struct Span {
         std::size_t at, size;
     };

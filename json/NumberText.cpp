@@ -113,43 +113,14 @@ constexpr int kExactPower = 22;
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t kWholePowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                               100000, 1000000, 10000000, 100000000};
 
-// Characters are read eight at a time, the first in the lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-// The run of up to eight digits at p: its length, its value added to n (n * 10^length + value;
-// n wraps beyond 19 digits in all, which the caller counts). A byte is a digit when its high
-// half is 3 and adding 6 leaves it so; a carry of that addition only runs from a byte that is no
-// digit into the bytes after it. The digits' value comes from pairs, then fours, then all eight,
-// each step one multiplication for all lanes.
-int AddEightDigits(const char* p, std::uint64_t& n) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, p, sizeof bytes);
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kZeros = 0x3030303030303030;
-    const std::uint64_t notDigits =
-        ((bytes & kHigh) ^ kZeros) | (((bytes + 0x0606060606060606) & kHigh) ^ kZeros);
-    const int length = std::countr_zero(notDigits) / 8;
-    if (length == 0) return 0;
-    // The digits' values moved up to the top, zeros below them as leading zeros.
-    std::uint64_t v = (bytes - kZeros) << (8 * (8 - length));
-    v = v * 10 + (v >> 8);  // pairs in the odd bytes
-    v = ((v & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
-         ((v >> 16 & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
-        32;
-    n = n * kWholePowersOfTen[length] + v;
-    return length;
-}
-
-// The digits from p on added to n, eight at a time; answers where they end and counts them.
+// The digits from p on added to n (which wraps beyond 19 digits in all, which the caller counts);
+// answers where they end and counts them.
 const char* AddDigits(const char* p, std::uint64_t& n, std::ptrdiff_t& digits) {
-    int length = 0;
-    do {
-        length = AddEightDigits(p, n);
-        p += length;
-        digits += length;
-    } while (length == 8);
+    const char* start = p;
+    for (unsigned d = 0; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p)
+        n = n * 10 + d;
+    digits += p - start;
     return p;
 }
 

@@ -15,9 +15,8 @@ char* NumberText(double value, char* out);
 
 // Reads the JSON number at the start of text into value and answers where its text ends; null
 // when text starts with no JSON number (a "0" before more digits included) or the number is
-// beyond the range of a double (too large, or too small to be told from zero). The text is read
-// eight bytes at a time: eight bytes must be readable from the byte after the number's text (a
-// NUL and seven more bytes after the text at the latest).
+// beyond the range of a double (too large, or too small to be told from zero). A byte that cannot
+// continue the number ends its text (a NUL at the latest).
 const char* ReadNumber(const char* text, double& value);
 
 }  // namespace lumojson

@@ -17,8 +17,7 @@ namespace lumojson {
 
 class OrderedFields {
   public:
-    // The object's text from its "{"; end is where the bytes at hand end, a NUL and 15 more
-    // bytes standing there (numbers are read eight bytes at a time).
+    // The object's text from its "{"; end is where the bytes at hand end, a NUL standing there.
     OrderedFields(const char* at, const char* end);
 
     // The calls for members are inline, so that each name is compared as the constant it is.
@@ -27,24 +26,14 @@ class OrderedFields {
     }
     void Int(std::string_view name, int& value, int min, int max) {
         if (!Member(name)) return;
-        const char* p = at_;
-        const bool negative = *p == '-';
-        if (negative) ++p;
-        const char* digits = p;
         long long n = 0;
-        while (*p >= '0' && *p <= '9' && p - digits < 10)
-            n = n * 10 + (*p++ - '0');
-        // A whole number in JSON's form within ten digits; a fraction, an exponent, a longer
-        // number (beyond any int) and a number out of range are left to the general way.
-        const bool whole = p > digits && (*digits != '0' || p - digits == 1) && *p != '.' &&
-                           *p != 'e' && *p != 'E' && !(*p >= '0' && *p <= '9');
-        if (negative) n = -n;
-        if (!whole || n < min || n > max) {
+        const char* end = WholeNumber(at_, n);
+        if (!end || n < min || n > max) {
             GiveUp();
             return;
         }
         value = static_cast<int>(n);
-        at_ = p;
+        at_ = end;
     }
     void Num(std::string_view name, double& value) {
         if (!Member(name)) return;
@@ -71,6 +60,20 @@ class OrderedFields {
     }
 
   private:
+    // JSON's whole number at p, "-"? then "0" or up to ten digits not starting with "0": answers
+    // where it ends, or null for a fraction, an exponent and a longer number (beyond any int).
+    static const char* WholeNumber(const char* p, long long& n) {
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* digits = p;
+        for (unsigned d = 0; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) {
+            if (p - digits == 10 || (p - digits == 1 && n == 0)) return nullptr;
+            n = n * 10 + d;
+        }
+        if (p == digits || *p == '.' || (*p | 0x20) == 'e') return nullptr;
+        if (negative) n = -n;
+        return p;
+    }
     void SkipBlanks();
     // c, after blanks if there are any (read writes none).
     bool Take(char c) {
@@ -91,8 +94,7 @@ class OrderedFields {
         } else {
             if (!ok_ || (!first_ && !Take(',')) || !Take('"')) return false;
             first_ = false;
-            if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) ||
-                at_[n] != '"')
+            if (static_cast<std::size_t>(end_ - at_) <= n || !SameBytes(at_, name) || at_[n] != '"')
                 return GiveUp();
             at_ += n + 1;
             if (!Take(':')) return false;

@@ -142,11 +142,9 @@ std::optional<double> FromChars(const std::string& text) {
     return x;
 }
 
-// ReadNumber on text followed by what the reader may look at: a NUL and seven more bytes.
+// ReadNumber on text, which its NUL ends.
 const char* Read(const std::string& text, double& value) {
-    const std::string padded = text + std::string(8, '\0');
-    const char* end = lumojson::ReadNumber(padded.c_str(), value);
-    return end ? text.c_str() + (end - padded.c_str()) : nullptr;
+    return lumojson::ReadNumber(text.c_str(), value);
 }
 
 void ExpectReadAsFromChars(const std::string& text) {
