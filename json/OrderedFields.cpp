@@ -21,14 +21,17 @@ void OrderedFields::Close() {
 
 std::string_view OrderedFields::Word(std::string_view name) {
     if (!Member(name) || !Take('"')) return {};
+    // A local cursor: at_ itself, which the bytes read might alias, would be stored each step.
     const char* start = at_;
-    while (static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\')
-        ++at_;
-    if (*at_ != '"') {
+    const char* p = start;
+    while (static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\')
+        ++p;
+    if (*p != '"') {
         GiveUp();
         return {};
     }
-    return {start, static_cast<std::size_t>(at_++ - start)};
+    at_ = p + 1;
+    return {start, static_cast<std::size_t>(p - start)};
 }
 
 void OrderedFields::Text(std::string_view name, std::u16string& value) {
