@@ -1,11 +1,31 @@
 #include "OrderedFields.h"
 
+#include <cstring>
+
 #include "lumo/Platform.h"
 
 namespace lumojson {
 
-OrderedFields::OrderedFields(const char* at, const char* end) : at_(at), end_(end) {
+OrderedFields::OrderedFields(const char* at, const char* end, RememberedAttributes& remembered)
+    : at_(at), end_(end), remembered_(remembered) {
     Take('{');
+}
+
+void OrderedFields::Attributes(std::string_view name, TEntAttr& a) {
+    if (!Member(name)) return;
+    const std::string& text = remembered_.text;
+    if (!text.empty() && static_cast<std::size_t>(end_ - at_) >= text.size() &&
+        std::memcmp(at_, text.data(), text.size()) == 0) {
+        a = remembered_.values;
+        at_ += text.size();
+        first_ = false;
+        return;
+    }
+    const char* start = at_;
+    Body([&] { VisitFields(*this, a); });
+    if (!ok_) return;
+    remembered_.text.assign(start, at_);
+    remembered_.values = a;
 }
 
 void OrderedFields::SkipBlanks() {

@@ -10,15 +10,24 @@
 #include <string>
 #include <string_view>
 
+#include "EntityFields.h"
 #include "NumberText.h"
 #include "SameBytes.h"
 
 namespace lumojson {
 
+// The text of the last attributes object read and its values, kept from entity to entity: an
+// entity's attributes are mostly those of the entity before, and the same text gives the same
+// values.
+struct RememberedAttributes {
+    std::string text;
+    TEntAttr values;
+};
+
 class OrderedFields {
   public:
     // The object's text from its "{"; end is where the bytes at hand end, a NUL standing there.
-    OrderedFields(const char* at, const char* end);
+    OrderedFields(const char* at, const char* end, RememberedAttributes& remembered);
 
     // The calls for members are inline, so that each name is compared as the constant it is.
     void Int(std::string_view name, int& value) {
@@ -47,11 +56,11 @@ class OrderedFields {
     std::string_view Word(std::string_view name);
     template <class F>
     void Object(std::string_view name, F&& fields) {
-        if (!Member(name) || !Take('{')) return;
-        first_ = true;
-        fields();
-        Close();
+        if (Member(name)) Body(fields);
     }
+    // The attributes object under name: the remembered values when its text is the one
+    // remembered, else read and remembered.
+    void Attributes(std::string_view name, TEntAttr& a);
 
     // Where the object's text ends ("}" taken), or null when it gave up.
     const char* Finish() {
@@ -60,6 +69,14 @@ class OrderedFields {
     }
 
   private:
+    // The object at hand, its members read by fields.
+    template <class F>
+    void Body(F&& fields) {
+        if (!Take('{')) return;
+        first_ = true;
+        fields();
+        Close();
+    }
     // JSON's whole number at p, "-"? then "0" or up to ten digits not starting with "0": answers
     // where it ends, or null for a fraction, an exponent and a longer number (beyond any int).
     static const char* WholeNumber(const char* p, long long& n) {
@@ -107,8 +124,15 @@ class OrderedFields {
 
     const char* at_;
     const char* end_;
+    RememberedAttributes& remembered_;
     bool first_ = true;  // no member of the object at hand read yet
     bool ok_ = true;
 };
+
+// The ordered reader takes an entity's attributes from the entity before where it can.
+template <>
+inline void VisitAttributes(OrderedFields& v, TEntAttr& a) {
+    v.Attributes("attributes", a);
+}
 
 }  // namespace lumojson

@@ -46,18 +46,25 @@ Stored Answer(TJGdata& d, const StoreCounts& counts) {
     return {true, out.str(), counts.blocks, counts.nothingToDraw};
 }
 
-// The quick way, with the bytes that BlockInput keeps after the bytes at hand.
-Stored Quick(const std::string& entity) {
+// The quick way, with the bytes that BlockInput keeps after the bytes at hand, and the
+// attributes remembered from the entities before (none unless given).
+Stored Quick(const std::string& entity, RememberedAttributes& remembered) {
     const std::string bytes = entity + std::string(16, '\0');
     TJGdata d;
     StoreCounts counts;
-    const char* end = StoreEntityInOrder(bytes.data(), bytes.data() + entity.size(), d, counts);
+    const char* end =
+        StoreEntityInOrder(bytes.data(), bytes.data() + entity.size(), d, counts, remembered);
     if (!end) {
         EXPECT_EQ(d.EntN, 0) << "given up after storing: " << entity;
         return {};
     }
     EXPECT_EQ(end, bytes.data() + entity.size()) << entity;
     return Answer(d, counts);
+}
+
+Stored Quick(const std::string& entity) {
+    RememberedAttributes remembered;
+    return Quick(entity, remembered);
 }
 
 Stored General(const std::string& entity) {
@@ -281,14 +288,19 @@ Change RandomChange(const std::string& text, int kind, std::mt19937_64& random) 
 
 // The quick way takes what the general way takes, in read's order and form, without escape
 // sequences (read writes one for a quotation mark or a backslash in a text).
-void ExpectSameWays(const Change& change) {
+void ExpectSameWays(const Change& change, RememberedAttributes& remembered) {
     const Stored general = General(change.text);
-    const Stored quick = Quick(change.text);
+    const Stored quick = Quick(change.text, remembered);
     const bool escapes = change.text.find('\\') != std::string::npos;
     ASSERT_EQ(quick.taken, general.taken && change.inOrder && !escapes) << change.text;
     if (quick.taken) {
         ASSERT_EQ(quick, general) << change.text;
     }
+}
+
+void ExpectSameWays(const Change& change) {
+    RememberedAttributes remembered;
+    ExpectSameWays(change, remembered);
 }
 
 TEST(OrderedFields, TakesEveryKindAsReadWritesIt) {
@@ -357,13 +369,45 @@ TEST(OrderedFields, RandomChanges) {
     }
 }
 
-// The first two entities of each kind, cut after each of their bytes.
+// The entities in their order, each remembering the attributes of those before: as they come,
+// and changed (an attribute's number above all), so that the text remembered is now the same,
+// now one byte or blank off.
+TEST(OrderedFields, AttributesRememberedFromEntityToEntity) {
+    const std::vector<std::string>& entities = EntityTexts();
+    std::mt19937_64 random(9);
+    RememberedAttributes remembered;
+    int same = 0;
+    for (std::size_t i = 0; i < 3 * entities.size(); ++i) {
+        Change change{entities[i % entities.size()], true};
+        const std::string before = remembered.text;
+        if (random() % 3 == 0) {
+            const std::size_t at = change.text.find("\"attributes\":{") + 14;
+            const std::size_t end = change.text.find('}', at);
+            const std::vector<Token> tokens = Tokens(change.text.substr(at, end - at));
+            const Token& t = tokens[Pick(tokens, "-0123456789", random)];
+            change.text.replace(at + t.at, t.size, RandomNumber(random));
+        } else if (random() % 3 == 0) {
+            change = RandomChange(change.text, static_cast<int>(random() % 3), random);
+        }
+        same += !before.empty() && change.text.find(before) != std::string::npos;
+        ExpectSameWays(change, remembered);
+    }
+    EXPECT_GT(same, 100);  // entities whose attributes could be taken from those remembered
+}
+
+// The first two entities of each kind, cut after each of their bytes, with no attributes
+// remembered and with their own.
 TEST(OrderedFields, NeverTakesAnEntityCutShort) {
     std::vector<int> seen(kKindCount + 1);
     for (const std::string& e : EntityTexts()) {
         if (seen[KindCode(KindOf(e))]++ >= 2) continue;
-        for (std::size_t n = 0; n < e.size(); ++n)
+        RememberedAttributes own;
+        ASSERT_TRUE(Quick(e, own).taken) << e;
+        for (std::size_t n = 0; n < e.size(); ++n) {
             ASSERT_FALSE(Quick(e.substr(0, n)).taken) << e.substr(0, n);
+            RememberedAttributes remembered = own;
+            ASSERT_FALSE(Quick(e.substr(0, n), remembered).taken) << e.substr(0, n);
+        }
     }
 }
 
