@@ -1,14 +1,10 @@
 #include "BlockInput.h"
 
-#include <bit>
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "FlatJson.h"
+#include "PlainBytes.h"
 
 namespace lumojson {
 
@@ -16,26 +12,6 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 constexpr std::size_t kRoom = 16;  // the NUL after the bytes and the 15 bytes an SSE2 scan reads on
-
-// The length of the run of ASCII bytes at p (n of them) that holds no NUL and no stop byte:
-// sixteen bytes at a time where the compiler targets SSE2 (always on x86-64).
-std::size_t AsciiRun(const char* p, std::size_t n, char stop) {
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), stops = _mm_set1_epi8(stop);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i ends =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, zero), _mm_cmpeq_epi8(bytes, stops));
-        const unsigned mask =
-            static_cast<unsigned>(_mm_movemask_epi8(bytes) | _mm_movemask_epi8(ends));
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
-    }
-#endif
-    while (i < n && static_cast<unsigned char>(p[i] - 1) < 0x7F && p[i] != stop)
-        ++i;
-    return i;
-}
 
 // The length of the sequence a UTF-8 lead byte starts and the range its second byte must be in
 // (no overlong forms, surrogates or characters beyond U+10FFFF); 0 for no lead byte.
@@ -65,12 +41,12 @@ bool ValidSoFar(const unsigned char* p, std::size_t available, const Lead& lead)
 
 }  // namespace
 
-// Runs of ASCII without a line break are passed a block at a time.
+// Runs of plain bytes are passed a block at a time.
 void BlockInput::Position::Advance(const char* from, const char* to) {
     while (from < to) {
-        const std::size_t run = AsciiRun(from, static_cast<std::size_t>(to - from), '\n');
-        column += static_cast<long long>(run);
-        from += run;
+        const char* stop = plain::SkipPlain(from, to);
+        column += stop - from;
+        from = stop;
         if (from == to) return;
         const auto c = static_cast<unsigned char>(*from++);
         if (c == '\n') {
@@ -130,14 +106,15 @@ bool BlockInput::More(std::size_t keep) {
     return got > 0;
 }
 
-// Checks the bytes from offset from on as UTF-8 text without NUL bytes, passing runs of ASCII a
-// block at a time, and counts their lines and characters into end_; a character cut by the end
-// of the block waits for the next one.
+// Checks the bytes from offset from on as UTF-8 text without NUL bytes, passing runs of plain
+// bytes a block at a time, and counts their lines and characters into end_; a character cut by
+// the end of the block waits for the next one.
 void BlockInput::Check(std::size_t from) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
     std::size_t i = from;
     while (i < size_) {
-        const std::size_t run = AsciiRun(buffer_.data() + i, size_ - i, '\n');
+        const char* at = buffer_.data() + i;
+        const auto run = static_cast<std::size_t>(plain::SkipPlain(at, End()) - at);
         end_.column += static_cast<long long>(run);
         i += run;
         if (i == size_) return;
@@ -149,6 +126,11 @@ void BlockInput::Check(std::size_t from) {
             continue;
         }
         if (c == 0) throw InputError(Place(i), "a NUL byte");
+        if (c < 0x80) {  // another control character
+            ++end_.column;
+            ++i;
+            continue;
+        }
         const Lead lead = LeadOf(c);
         const std::size_t available = size_ - i;
         if (lead.length == 0 || !ValidSoFar(bytes + i, available, lead))

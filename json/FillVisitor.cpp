@@ -66,7 +66,7 @@ void FillVisitor::Int(std::string_view name, int& value, int min, int max) {
 void FillVisitor::Num(std::string_view name, double& value) {
     const int v = Get(name, JsonType::Number, "a number");
     const std::string_view text = from_.Text(v);
-    if (!NumberValue(text, value))
+    if (ReadNumber(text.data(), value) != text.data() + text.size())
         throw InputError(from_.PointerOf(v),
                          std::string(text) + " is outside the range of a double");
 }

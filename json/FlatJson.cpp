@@ -113,6 +113,7 @@ int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
     v.index = index;
     v.key = Keep(key);
     v.text = Keep(text);
+    if (type == JsonType::Number) bytes_ += '\0';  // where ReadNumber stops
     v.flag = false;
     v.used = parent < 0;  // the object itself is what its reader takes
     return static_cast<int>(count_++);

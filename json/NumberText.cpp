@@ -136,55 +136,70 @@ char* ShortDecimal(double magnitude, char* out) {
     }
 }
 
-// The digits from at on added to n (at most kMostDigits in all, else false); at moves past them.
-bool AddDigits(std::string_view text, std::size_t& at, std::uint64_t& n, int& digits) {
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        if (++digits > kMostDigits) return false;
-        n = n * 10 + static_cast<std::uint64_t>(text[at] - '0');
-    }
-    return true;
+// The digits from p on added to n (which wraps beyond 19 digits in all, which the caller counts);
+// answers where they end and counts them.
+const char* AddDigits(const char* p, std::uint64_t& n, std::ptrdiff_t& digits) {
+    const char* start = p;
+    for (unsigned d = 0; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p)
+        n = n * 10 + d;
+    digits += p - start;
+    return p;
 }
 
-// The value of a JSON number's text when its digits make a whole number the double holds
-// exactly and its power of ten is one too: then one multiplication or division of the two
-// rounds as reading the text does. False for any other text.
-bool ExactValue(std::string_view text, double& value) {
-    std::size_t at = text[0] == '-' ? 1 : 0;
-    std::uint64_t n = 0;
-    int digits = 0;
-    if (!AddDigits(text, at, n, digits)) return false;
-    int exponent = 0;
-    if (at < text.size() && text[at] == '.') {
-        const std::size_t point = ++at;
-        if (!AddDigits(text, at, n, digits)) return false;
-        exponent = -static_cast<int>(at - point);
-    }
-    if (at < text.size()) {  // the exponent: 'e' or 'E', a sign, digits
-        const bool negative = text[++at] == '-';
-        if (text[at] == '-' || text[at] == '+') ++at;
-        if (text.size() - at > 3) return false;
-        int e = 0;
-        for (; at < text.size(); ++at)
-            e = e * 10 + (text[at] - '0');
-        exponent += negative ? -e : e;
-    }
-    if (n > kExactWhole || exponent < -kExactPower || exponent > kExactPower) return false;
+// The value of a number whose digits make n (up to kMostDigits of them) times 10^exponent, when
+// n is a double exactly and so is the power of ten: then one multiplication or division of the
+// two rounds as reading the text does. False otherwise.
+bool ExactValue(std::uint64_t n, std::ptrdiff_t digits, std::ptrdiff_t exponent, bool negative,
+                double& value) {
+    if (digits > kMostDigits || n > kExactWhole || exponent < -kExactPower ||
+        exponent > kExactPower)
+        return false;
     const double whole = static_cast<double>(n);
     const double magnitude =
         exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
-    value = text[0] == '-' ? -magnitude : magnitude;
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 
 }  // namespace
 
-bool NumberValue(std::string_view text, double& value) {
-    if (!text.empty() && ExactValue(text, value)) return true;
+// One pass over the text: JSON's form ("-"?, "0" or digits not starting with "0", then "." and
+// digits, then "e" or "E", a sign and digits) read as the digits' whole number and a power of
+// ten. A number beyond the exact path is read again by std::from_chars.
+const char* ReadNumber(const char* text, double& value) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t n = 0;
+    std::ptrdiff_t digits = 0;
+    const char* whole = p;
+    p = AddDigits(p, n, digits);
+    if (p == whole || (*whole == '0' && p - whole > 1)) return nullptr;
+    std::ptrdiff_t exponent = 0;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        p = AddDigits(p, n, digits);
+        if (p == fraction) return nullptr;
+        exponent = fraction - p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        const char* exponentDigits = p;
+        int e = 0;
+        // Beyond 1000 the exponent is past the exact path whatever follows.
+        for (; *p >= '0' && *p <= '9'; ++p)
+            if (e < 1000) e = e * 10 + (*p - '0');
+        if (p == exponentDigits) return nullptr;
+        exponent += negativeExponent ? -e : e;
+    }
+    if (ExactValue(n, digits, exponent, negative, value)) return p;
     double x = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
-    if (ec != std::errc() || !std::isfinite(x)) return false;
+    const auto [end, ec] = std::from_chars(text, p, x);
+    if (ec != std::errc() || !std::isfinite(x)) return nullptr;
     value = x;
-    return true;
+    return p;
 }
 
 char* NumberText(double value, char* out) {

@@ -4,8 +4,6 @@
 // it. Both without the general algorithms for the numbers drawings mostly hold.
 #pragma once
 
-#include <string_view>
-
 namespace lumojson {
 
 // Room the text of any double needs.
@@ -15,8 +13,10 @@ inline constexpr int kNumberTextRoom = 40;
 // bytes of the room after the end may be overwritten.
 char* NumberText(double value, char* out);
 
-// Reads the text of a JSON number into value; false when it is beyond the range of a double
-// (too large, or too small to be told from zero).
-bool NumberValue(std::string_view text, double& value);
+// Reads the JSON number at the start of text into value and answers where its text ends; null
+// when text starts with no JSON number (a "0" before more digits included) or the number is
+// beyond the range of a double (too large, or too small to be told from zero). A byte that cannot
+// continue the number ends its text (a NUL at the latest).
+const char* ReadNumber(const char* text, double& value);
 
 }  // namespace lumojson

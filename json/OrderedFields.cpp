@@ -1,19 +1,31 @@
 #include "OrderedFields.h"
 
+#include <cstring>
+
 #include "lumo/Platform.h"
 
 namespace lumojson {
 
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+OrderedFields::OrderedFields(const char* at, const char* end, RememberedAttributes& remembered)
+    : at_(at), end_(end), remembered_(remembered) {
+    Take('{');
 }
 
-}  // namespace
-
-OrderedFields::OrderedFields(const char* at, const char* end) : at_(at), end_(end) {
-    Take('{');
+void OrderedFields::Attributes(std::string_view name, TEntAttr& a) {
+    if (!Member(name)) return;
+    const std::string& text = remembered_.text;
+    if (!text.empty() && static_cast<std::size_t>(end_ - at_) >= text.size() &&
+        std::memcmp(at_, text.data(), text.size()) == 0) {
+        a = remembered_.values;
+        at_ += text.size();
+        first_ = false;
+        return;
+    }
+    const char* start = at_;
+    Body([&] { VisitFields(*this, a); });
+    if (!ok_) return;
+    remembered_.text.assign(start, at_);
+    remembered_.values = a;
 }
 
 void OrderedFields::SkipBlanks() {
@@ -27,46 +39,19 @@ void OrderedFields::Close() {
     first_ = false;
 }
 
-// JSON's number: "-"?, "0" or digits not starting with "0", then "." and digits, then "e" or
-// "E", a sign and digits. The NUL after the bytes at hand stops every loop.
-std::string_view OrderedFields::Number() {
-    const char* p = at_;
-    if (*p == '-') ++p;
-    if (*p == '0') {
-        ++p;
-    } else if (IsDigit(*p)) {
-        while (IsDigit(*p))
-            ++p;
-    } else {
-        return {};
-    }
-    if (*p == '.') {
-        if (!IsDigit(*++p)) return {};
-        while (IsDigit(*p))
-            ++p;
-    }
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        if (*p == '+' || *p == '-') ++p;
-        if (!IsDigit(*p)) return {};
-        while (IsDigit(*p))
-            ++p;
-    }
-    const std::string_view text(at_, static_cast<std::size_t>(p - at_));
-    at_ = p;
-    return text;
-}
-
 std::string_view OrderedFields::Word(std::string_view name) {
     if (!Member(name) || !Take('"')) return {};
+    // A local cursor: at_ itself, which the bytes read might alias, would be stored each step.
     const char* start = at_;
-    while (static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\')
-        ++at_;
-    if (*at_ != '"') {
+    const char* p = start;
+    while (static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\')
+        ++p;
+    if (*p != '"') {
         GiveUp();
         return {};
     }
-    return {start, static_cast<std::size_t>(at_++ - start)};
+    at_ = p + 1;
+    return {start, static_cast<std::size_t>(p - start)};
 }
 
 void OrderedFields::Text(std::string_view name, std::u16string& value) {

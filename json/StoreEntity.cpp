@@ -102,8 +102,9 @@ void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts) {
     });
 }
 
-const char* StoreEntityInOrder(const char* at, const char* end, TJGdata& d, StoreCounts& counts) {
-    OrderedFields v(at, end);
+const char* StoreEntityInOrder(const char* at, const char* end, TJGdata& d, StoreCounts& counts,
+                               RememberedAttributes& remembered) {
+    OrderedFields v(at, end, remembered);
     const int code = KindCode(v.Word("kind"));
     if (code == 0) return nullptr;
     const char* after = nullptr;

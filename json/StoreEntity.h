@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FlatJson.h"
+#include "OrderedFields.h"
 #include "lumo/Exchange.h"
 
 namespace lumojson {
@@ -19,7 +20,9 @@ void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts);
 
 // The same for the entity whose text starts at "{" (a NUL at end), when its members come in
 // the order read writes them and are all good: answers where its text ends. Otherwise adds
-// nothing and answers null, for StoreEntity to read it.
-const char* StoreEntityInOrder(const char* at, const char* end, TJGdata& d, StoreCounts& counts);
+// nothing and answers null, for StoreEntity to read it. The attributes remembered are those of
+// the entities read before, in the order they come.
+const char* StoreEntityInOrder(const char* at, const char* end, TJGdata& d, StoreCounts& counts,
+                               RememberedAttributes& remembered);
 
 }  // namespace lumojson

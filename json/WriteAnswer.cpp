@@ -85,6 +85,7 @@ void SendChangedNames(TJGdata& d, const Names& before) {
 bool WriteAnswer(std::istream& json, const std::u16string& target, std::ostream& notes) {
     TJGdata d;
     StoreCounts counts;
+    RememberedAttributes remembered;
     std::vector<FlatObject> commands;
     FlatObject top;
     BlockInput input(json);
@@ -97,7 +98,8 @@ bool WriteAnswer(std::istream& json, const std::u16string& target, std::ostream&
                 commands.push_back(o);
         },
         [&](std::string_view array, const char* at, const char* end) {
-            return array == "entities" ? StoreEntityInOrder(at, end, d, counts) : nullptr;
+            return array == "entities" ? StoreEntityInOrder(at, end, d, counts, remembered)
+                                       : nullptr;
         });
     FillVisitor v(top);
     const FileEncoding encoding = ReadDrawing(v, d);

@@ -3,7 +3,7 @@
 // path (powers of ten and of two, the neighbours of each value, where scientific notation is as
 // short) and random doubles of every kind. Read back, the text must give what std::from_chars
 // gives: the edges of the exact path (2^53, 10^22, 19 digits) and random texts of every length and
-// form.
+// form, the reading ending where JSON's number ends.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -150,18 +150,24 @@ std::optional<double> FromChars(const std::string& text) {
     return x;
 }
 
+// ReadNumber on text, which its NUL ends.
+const char* Read(const std::string& text, double& value) {
+    return lumojson::ReadNumber(text.c_str(), value);
+}
+
 void ExpectReadAsFromChars(const std::string& text) {
     double value = 0;
-    const bool read = lumojson::NumberValue(text, value);
+    const char* end = Read(text, value);
     const std::optional<double> expected = FromChars(text);
-    ASSERT_EQ(read, expected.has_value()) << text;
-    if (read) {
+    ASSERT_EQ(end != nullptr, expected.has_value()) << text;
+    if (end) {
+        ASSERT_EQ(end, text.c_str() + text.size()) << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(*expected))
             << text;
     }
 }
 
-TEST(NumberValue, EdgesOfTheExactPath) {
+TEST(ReadNumber, EdgesOfTheExactPath) {
     for (const char* text : {"0",
                              "-0",
                              "0.0",
@@ -194,29 +200,92 @@ TEST(NumberValue, EdgesOfTheExactPath) {
                              "2e-324",
                              "1e999",
                              "0.000",
-                             "100000000000000000000000"})
+                             "100000000000000000000000",
+                             "12345678",
+                             "1234567812345678",
+                             "0.0000000012345678",
+                             "1e00000000000000000022",
+                             "1e123",
+                             "-2e-123",
+                             "1e1000",
+                             "1e-0000000000000000000000000000400",
+                             "0e-99999",
+                             "-0e+99999"})
         ExpectReadAsFromChars(text);
 }
 
-TEST(NumberValue, RandomTexts) {
+// The reader stops where JSON's number ends, at any byte that cannot continue it (bytes next to
+// the digits' codes among them), and reads no text that does not start with one.
+TEST(ReadNumber, EndsWhereTheNumberEnds) {
+    const std::vector<std::pair<std::string, int>> cases = {{"0,", 1},
+                                                            {"-0}", 2},
+                                                            {"12]", 2},
+                                                            {"1.5x", 3},
+                                                            {"1e5.3", 3},
+                                                            {"1E+05 ", 5},
+                                                            {"-1.25e-3\n", 8},
+                                                            {"1/", 1},
+                                                            {"1:", 1},
+                                                            {"7\xB5", 1},
+                                                            {"12\xFA"
+                                                             "3",
+                                                             2},
+                                                            {"9\xFF", 1},
+                                                            {"123456789,", 9},
+                                                            {"12345678.5,", 10},
+                                                            {"0.123456789}", 11},
+                                                            {"0e12345678901", 13},
+                                                            {"", -1},
+                                                            {"-", -1},
+                                                            {"+1", -1},
+                                                            {".5", -1},
+                                                            {"01", -1},
+                                                            {"-01", -1},
+                                                            {"00", -1},
+                                                            {"1.", -1},
+                                                            {"1.e5", -1},
+                                                            {"1e", -1},
+                                                            {"1e+", -1},
+                                                            {"1E-x", -1},
+                                                            {"-a", -1},
+                                                            {"1e999", -1},
+                                                            {"-1e400", -1},
+                                                            {"\xB1", -1}};
+    for (const auto& [text, length] : cases) {
+        double value = 0;
+        const char* end = Read(text, value);
+        EXPECT_EQ(end ? end - text.c_str() : -1, length) << text;
+    }
+}
+
+// Random numbers of up to 30 digits, some with leading zeros in their fraction, each alone and
+// before a byte that ends it; and the texts of random doubles.
+TEST(ReadNumber, RandomTexts) {
     std::mt19937_64 random(53);
+    const std::string ends = ",]} :/\xFA";
     for (int i = 0; i < 200000; ++i) {
-        const int digits = 1 + static_cast<int>(random() % 20);
+        const int digits = 1 + static_cast<int>(random() % 30);
         std::string mantissa = std::to_string(1 + random() % 9);
         for (int d = 1; d < digits; ++d)
             mantissa += static_cast<char>('0' + random() % 10);
         const std::size_t point = random() % 2 ? 1 + random() % mantissa.size() : mantissa.size();
         std::string text = random() % 2 ? "-" : "";
-        text += mantissa.substr(0, point);
-        if (point < mantissa.size()) {
+        if (random() % 4 == 0)
+            text += "0." + std::string(random() % 12, '0') + mantissa;
+        else
+            text += mantissa.substr(0, point);
+        if (point < mantissa.size() && text.find('.') == std::string::npos) {
             text += '.';
             text += mantissa.substr(point);
         }
         if (random() % 3 == 0) {
-            text += 'e';
+            text += random() % 2 ? 'e' : 'E';
             text += std::to_string(static_cast<int>(random() % 60) - 30);
         }
         ExpectReadAsFromChars(text);
+        double value = 0;
+        const std::string followed = text + ends[random() % ends.size()];
+        ASSERT_EQ(Read(followed, value), followed.c_str() + text.size()) << followed;
         const double v = std::bit_cast<double>(random());
         if (std::isfinite(v)) ExpectReadAsFromChars(Written(v));
     }
