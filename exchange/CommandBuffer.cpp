@@ -31,8 +31,8 @@ bool IsNumberChar(char16_t c) {
 
 // A number as the commands write it: digits, sign, point and exponent, or "NAN", "INF", "-INF".
 bool IsNumberWord(std::u16string_view word) {
-    if (word == u"NAN" || word == u"INF" || word == u"-INF") return true;
-    return !word.empty() && std::all_of(word.begin(), word.end(), IsNumberChar);
+    if (!word.empty() && std::all_of(word.begin(), word.end(), IsNumberChar)) return true;
+    return word == u"NAN" || word == u"INF" || word == u"-INF";
 }
 
 // A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
@@ -40,6 +40,8 @@ bool IsNumberWord(std::u16string_view word) {
 // happens to end in a blank and a quote must not swallow the command after it. The writer asks
 // this of every entry; the words are found with plain loops over the two blank characters.
 bool IsTextHeader(std::u16string_view entry) {
+    // Most entries do not end in a double quote: their last unit tells them at once.
+    if (entry.empty() || entry.back() != command::kTextHeaderEnd.back()) return false;
     if (!entry.ends_with(command::kTextHeaderEnd)) return false;
     entry.remove_suffix(command::kTextHeaderEnd.size());
     const auto keywordEnd = std::find_if(entry.begin(), entry.end(), IsBlank);
@@ -100,7 +102,10 @@ bool IsLayerNumber(int n) {
 class CommandFileWriter {
   public:
     CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
-        : file_(file), encoder_(utf8, codePage), block_(new char[kBlockBytes]) {
+        : file_(file),
+          encoder_(utf8, codePage),
+          asciiAsIs_(encoder_.AsciiAsIs()),
+          block_(new char[kBlockBytes]) {
         // Every line ends in the same bytes: they are encoded once.
         encoder_.Append(u"\r\n", lineEnd_);
         lineEndReplaced_ = encoder_.Replaced();
@@ -110,7 +115,7 @@ class CommandFileWriter {
     // a line of its own in the exchange file (the host would carry it out as a command) and
     // never ends the host's reading early.
     void Entry(std::u16string_view entry) {
-        if (encoder_.AsciiAsIs() && entry.size() <= kBlockBytes) {
+        if (asciiAsIs_ && entry.size() <= kBlockBytes) {
             if (kBlockBytes - used_ < entry.size()) Flush();
             const std::size_t plain =
                 platform::detail::NarrowPlainAscii(entry, block_.get() + used_);
@@ -165,6 +170,7 @@ class CommandFileWriter {
 
     platform::FileWriter& file_;
     platform::TextEncoder encoder_;
+    const bool asciiAsIs_;  // the encoder's answer, asked once
     std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
     bool written_ = true;
