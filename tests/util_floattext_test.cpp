@@ -172,6 +172,11 @@ std::u16string TextOf(const Decimal& d) {
     return std::u16string(text, lumo::detail::WriteDecimal(d, text));
 }
 
+std::u16string ThousandthsText(std::uint64_t thousandths) {
+    char16_t text[kMyFloatMaxChars];
+    return std::u16string(text, lumo::detail::WriteThousandths(thousandths, text));
+}
+
 // Values the fast path takes, with their thousandths, and values it leaves to the plain way:
 // more than three decimals, a sum that does not read back as its short decimal, the bound.
 TEST(FloatTextTest, ThousandthsTakeValuesOfAtMostThreeDecimals) {
@@ -206,7 +211,8 @@ TEST(FloatTextTest, ThousandthsTakeValuesOfAtMostThreeDecimals) {
         if (!d) continue;
         EXPECT_EQ(d->integer, *c.thousandths) << c.value;
         EXPECT_EQ(d->scale, 3) << c.value;
-        EXPECT_EQ(TextOf(*d), TextOf(lumo::detail::RoundedDecimal(c.value))) << c.value;
+        EXPECT_EQ(ThousandthsText(d->integer), TextOf(lumo::detail::RoundedDecimal(c.value)))
+            << c.value;
     }
 }
 
@@ -222,12 +228,12 @@ TEST(FloatTextTest, ThousandthsGiveThePlainText) {
         const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(value);
         ASSERT_TRUE(d.has_value()) << integer;
         ASSERT_EQ(d->integer, integer);
-        ASSERT_EQ(TextOf(*d), TextOf(lumo::detail::RoundedDecimal(value))) << integer;
+        ASSERT_EQ(ThousandthsText(integer), TextOf(lumo::detail::RoundedDecimal(value))) << integer;
         for (const double other :
              {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::bit_cast<double>(rng() >> 2)}) {
             const std::optional<Decimal> taken = lumo::detail::ThousandthsDecimal(other);
             if (!taken) continue;
-            ASSERT_EQ(TextOf(*taken), TextOf(lumo::detail::RoundedDecimal(other)))
+            ASSERT_EQ(ThousandthsText(taken->integer), TextOf(lumo::detail::RoundedDecimal(other)))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }

@@ -23,6 +23,11 @@ struct Decimal {
 // any other value.
 std::optional<Decimal> ThousandthsDecimal(double value);
 
+// The text of the decimal ThousandthsDecimal found, from its integer (not 0): the whole part, at
+// least "0", then the point and the decimals without trailing zeros where there are any; what
+// WriteDecimal writes of it, with less to decide. out as for WriteDecimal.
+char16_t* WriteThousandths(std::uint64_t thousandths, char16_t* out);
+
 // The plain way, for any finite positive value.
 Decimal RoundedDecimal(double value);
 

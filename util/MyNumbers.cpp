@@ -318,14 +318,32 @@ char16_t* WriteScientific(const SixteenDigits& digits, int exponent, char16_t* o
 // at most 15 significant digits below 10^12; both are exact doubles, so one correctly rounded
 // division tells whether it reads back as value, and then it is the value's rounding to 15
 // significant digits, as in ShortDecimal. Replaying a drawing of 200,000 entities (make_drawing,
-// S_EntAll) formats its 727,000 numbers, two in five of them of that kind, in 123 million
-// instructions with this path and the digits' SSE2 tier, in 136 million with ShortDecimal alone
-// and the digits as scalar words (callgrind).
+// S_EntAll) formats its 727,000 numbers, two in five of them of that kind, in 115 million
+// instructions with this path, WriteThousandths and the digits' SSE2 tier, in 136 million with
+// ShortDecimal alone and the digits as scalar words (callgrind).
 std::optional<Decimal> lumo::detail::ThousandthsDecimal(double value) {
     if (!(value < 1e12)) return std::nullopt;
     const double thousandths = NearestInteger(value * 1000);
     if (thousandths / 1000 != value) return std::nullopt;
     return Decimal{WholeOf(thousandths), 3};
+}
+
+// Thousandths below 10^15 have a whole part of at most twelve digits, from digit 1 to digit 12,
+// and three decimals after it. The whole part is copied as sixteen characters and counted as
+// its own; the decimals as four.
+char16_t* lumo::detail::WriteThousandths(std::uint64_t thousandths, char16_t* out) {
+    constexpr int kPoint = 13;
+    char16_t digits[32];
+    const unsigned zeros = SixteenDigitChars(thousandths, digits);
+    std::fill_n(digits + 16, 16, u'0');
+    const int first = std::min(std::countr_one(zeros), kPoint - 1);
+    const int end = 16 - std::countl_one(static_cast<std::uint16_t>(zeros));
+    std::memcpy(out, digits + first, 16 * sizeof(char16_t));
+    out += kPoint - first;
+    if (end <= kPoint) return out;
+    *out = u'.';
+    std::memcpy(out + 1, digits + kPoint, 4 * sizeof(char16_t));
+    return out + 1 + (end - kPoint);
 }
 
 Decimal lumo::detail::RoundedDecimal(double value) {
@@ -445,7 +463,8 @@ char16_t* MyFormatFloat(double value, char16_t* out) {
         return out;
     }
     const double magnitude = std::fabs(value);
-    const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude);
-    return lumo::detail::WriteDecimal(
-        thousandths ? *thousandths : lumo::detail::RoundedDecimal(magnitude), out);
+    if (const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude)) {
+        return lumo::detail::WriteThousandths(thousandths->integer, out);
+    }
+    return lumo::detail::WriteDecimal(lumo::detail::RoundedDecimal(magnitude), out);
 }
