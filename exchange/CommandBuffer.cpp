@@ -1,5 +1,6 @@
 // The command buffer, the send state's reset, layer selection and the writer of the exchange file.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <iterator>
 #include <memory>
@@ -20,45 +21,56 @@ using namespace lumo::detail;
 
 namespace {
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
+// What a character is to the words of a text header: a blank between them, a character of a
+// number as the commands write it (digits, sign, point and exponent), or any other. A table
+// tells it in one look for each character of a header.
+enum class HeaderChar : unsigned char { Other, Blank, Number };
 
-bool IsNumberChar(char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'E' ||
-           c == u'e';
-}
+constexpr std::array<HeaderChar, 128> kHeaderChars = [] {
+    std::array<HeaderChar, 128> chars{};
+    chars[' '] = chars['\t'] = HeaderChar::Blank;
+    for (const char c : std::string_view("0123456789+-.Ee"))
+        chars[static_cast<unsigned char>(c)] = HeaderChar::Number;
+    return chars;
+}();
 
-// A number as the commands write it: digits, sign, point and exponent, or "NAN", "INF", "-INF".
-bool IsNumberWord(std::u16string_view word) {
-    if (!word.empty() && std::all_of(word.begin(), word.end(), IsNumberChar)) return true;
-    return word == u"NAN" || word == u"INF" || word == u"-INF";
+HeaderChar HeaderCharOf(char16_t c) {
+    return c < kHeaderChars.size() ? kHeaderChars[c] : HeaderChar::Other;
 }
 
 // A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
 // as the next entry and goes on the same line. Only this form joins: a name or comment that
 // happens to end in a blank and a quote must not swallow the command after it. The writer asks
-// this of every entry; the words are found with plain loops over the two blank characters.
+// this of every entry: most are told by their last unit, a header in one pass over its words. A
+// number is written with the characters of numbers, or as "NAN", "INF" or "-INF".
 bool IsTextHeader(std::u16string_view entry) {
-    // Most entries do not end in a double quote: their last unit tells them at once.
     if (entry.empty() || entry.back() != command::kTextHeaderEnd.back()) return false;
     if (!entry.ends_with(command::kTextHeaderEnd)) return false;
     entry.remove_suffix(command::kTextHeaderEnd.size());
-    const auto keywordEnd = std::find_if(entry.begin(), entry.end(), IsBlank);
-    if (keywordEnd == entry.end()) return false;
-    const std::u16string_view keyword(entry.data(),
-                                      static_cast<std::size_t>(keywordEnd - entry.begin()));
-    if (std::find(std::begin(rules::kTextKeywords), std::end(rules::kTextKeywords), keyword) ==
-        std::end(rules::kTextKeywords)) {
+    std::size_t keywordEnd = 0;
+    while (keywordEnd < entry.size() && HeaderCharOf(entry[keywordEnd]) != HeaderChar::Blank)
+        ++keywordEnd;
+    if (keywordEnd == entry.size()) return false;
+    if (std::find(std::begin(rules::kTextKeywords), std::end(rules::kTextKeywords),
+                  entry.substr(0, keywordEnd)) == std::end(rules::kTextKeywords)) {
         return false;
     }
     bool numbers = false;
-    for (auto at = keywordEnd;;) {
-        const auto start = std::find_if_not(at, entry.end(), IsBlank);
-        if (start == entry.end()) break;
-        at = std::find_if(start, entry.end(), IsBlank);
-        if (!IsNumberWord({&*start, static_cast<std::size_t>(at - start)})) return false;
-        numbers = true;
+    std::size_t start = keywordEnd;  // of the word being read
+    bool numberChars = true;         // whether the word has only the characters of numbers
+    for (std::size_t at = keywordEnd; at <= entry.size(); ++at) {
+        const HeaderChar c = at < entry.size() ? HeaderCharOf(entry[at]) : HeaderChar::Blank;
+        if (c != HeaderChar::Blank) {
+            numberChars = numberChars && c == HeaderChar::Number;
+            continue;
+        }
+        if (at > start) {
+            const std::u16string_view word = entry.substr(start, at - start);
+            if (!numberChars && word != u"NAN" && word != u"INF" && word != u"-INF") return false;
+            numbers = true;
+        }
+        start = at + 1;
+        numberChars = true;
     }
     return numbers;
 }
