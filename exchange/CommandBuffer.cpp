@@ -1,6 +1,5 @@
 // The command buffer, the send state's reset, layer selection and the writer of the exchange file.
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <iterator>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "exchange/CommandText.h"
 #include "exchange/EntityRules.h"
 #include "exchange/Growth.h"
+#include "exchange/HeaderScan.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -21,29 +21,15 @@ using namespace lumo::detail;
 
 namespace {
 
-// What a character is to the words of a text header: a blank between them, a character of a
-// number as the commands write it (digits, sign, point and exponent), or any other. A table
-// tells it in one look for each character of a header.
-enum class HeaderChar : unsigned char { Other, Blank, Number };
-
-constexpr std::array<HeaderChar, 128> kHeaderChars = [] {
-    std::array<HeaderChar, 128> chars{};
-    chars[' '] = chars['\t'] = HeaderChar::Blank;
-    for (const char c : std::string_view("0123456789+-.Ee"))
-        chars[static_cast<unsigned char>(c)] = HeaderChar::Number;
-    return chars;
-}();
-
-HeaderChar HeaderCharOf(char16_t c) {
-    return c < kHeaderChars.size() ? kHeaderChars[c] : HeaderChar::Other;
-}
-
 // A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
 // as the next entry and goes on the same line. Only this form joins: a name or comment that
 // happens to end in a blank and a quote must not swallow the command after it. The writer asks
-// this of every entry: most are told by their last unit, a header in one pass over its words. A
-// number is written with the characters of numbers, or as "NAN", "INF" or "-INF".
+// this of every entry: most are told by their last unit, and the words of a header as the text
+// commands write them by one scan. A number is written with the characters of numbers, or as
+// "NAN", "INF" or "-INF".
 bool IsTextHeader(std::u16string_view entry) {
+    using command::HeaderChar;
+    using command::HeaderCharOf;
     if (entry.empty() || entry.back() != command::kTextHeaderEnd.back()) return false;
     if (!entry.ends_with(command::kTextHeaderEnd)) return false;
     entry.remove_suffix(command::kTextHeaderEnd.size());
@@ -55,6 +41,7 @@ bool IsTextHeader(std::u16string_view entry) {
                   entry.substr(0, keywordEnd)) == std::end(rules::kTextKeywords)) {
         return false;
     }
+    if (command::OnlyNumberWords(entry.substr(keywordEnd))) return true;
     bool numbers = false;
     std::size_t start = keywordEnd;  // of the word being read
     bool numberChars = true;         // whether the word has only the characters of numbers
