@@ -189,8 +189,9 @@ bool WriteLines(CommandFileWriter& writer, const TCommandLines& entries, int cou
         return writer.EndLine() && writer.Flush();
     }
     for (int i = 0; i < count; ++i) {
-        writer.Entry(entries[i]);
-        if (IsTextHeader(entries[i]) && i + 1 < count) writer.Entry(entries[++i]);
+        const std::u16string_view entry = entries[static_cast<std::size_t>(i)];
+        writer.Entry(entry);
+        if (IsTextHeader(entry) && i + 1 < count) writer.Entry(entries[++i]);
         if (!writer.EndLine()) return false;
     }
     return writer.Flush();
