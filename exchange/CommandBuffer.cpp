@@ -10,6 +10,7 @@
 #include "exchange/CommandText.h"
 #include "exchange/EntityRules.h"
 #include "exchange/Growth.h"
+#include "exchange/HeaderScan.h"
 #include "lumo/Exchange.h"
 #include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
@@ -20,43 +21,43 @@ using namespace lumo::detail;
 
 namespace {
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
-
-bool IsNumberChar(char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'E' ||
-           c == u'e';
-}
-
-// A number as the commands write it: digits, sign, point and exponent, or "NAN", "INF", "-INF".
-bool IsNumberWord(std::u16string_view word) {
-    if (word == u"NAN" || word == u"INF" || word == u"-INF") return true;
-    return !word.empty() && std::all_of(word.begin(), word.end(), IsNumberChar);
-}
-
 // A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
 // as the next entry and goes on the same line. Only this form joins: a name or comment that
 // happens to end in a blank and a quote must not swallow the command after it. The writer asks
-// this of every entry; the words are found with plain loops over the two blank characters.
+// this of every entry: most are told by their last unit, and the words of a header as the text
+// commands write them by one scan. A number is written with the characters of numbers, or as
+// "NAN", "INF" or "-INF".
 bool IsTextHeader(std::u16string_view entry) {
+    using command::HeaderChar;
+    using command::HeaderCharOf;
+    if (entry.empty() || entry.back() != command::kTextHeaderEnd.back()) return false;
     if (!entry.ends_with(command::kTextHeaderEnd)) return false;
     entry.remove_suffix(command::kTextHeaderEnd.size());
-    const auto keywordEnd = std::find_if(entry.begin(), entry.end(), IsBlank);
-    if (keywordEnd == entry.end()) return false;
-    const std::u16string_view keyword(entry.data(),
-                                      static_cast<std::size_t>(keywordEnd - entry.begin()));
-    if (std::find(std::begin(rules::kTextKeywords), std::end(rules::kTextKeywords), keyword) ==
-        std::end(rules::kTextKeywords)) {
+    std::size_t keywordEnd = 0;
+    while (keywordEnd < entry.size() && HeaderCharOf(entry[keywordEnd]) != HeaderChar::Blank)
+        ++keywordEnd;
+    if (keywordEnd == entry.size()) return false;
+    if (std::find(std::begin(rules::kTextKeywords), std::end(rules::kTextKeywords),
+                  entry.substr(0, keywordEnd)) == std::end(rules::kTextKeywords)) {
         return false;
     }
+    if (command::OnlyNumberWords(entry.substr(keywordEnd))) return true;
     bool numbers = false;
-    for (auto at = keywordEnd;;) {
-        const auto start = std::find_if_not(at, entry.end(), IsBlank);
-        if (start == entry.end()) break;
-        at = std::find_if(start, entry.end(), IsBlank);
-        if (!IsNumberWord({&*start, static_cast<std::size_t>(at - start)})) return false;
-        numbers = true;
+    std::size_t start = keywordEnd;  // of the word being read
+    bool numberChars = true;         // whether the word has only the characters of numbers
+    for (std::size_t at = keywordEnd; at <= entry.size(); ++at) {
+        const HeaderChar c = at < entry.size() ? HeaderCharOf(entry[at]) : HeaderChar::Blank;
+        if (c != HeaderChar::Blank) {
+            numberChars = numberChars && c == HeaderChar::Number;
+            continue;
+        }
+        if (at > start) {
+            const std::u16string_view word = entry.substr(start, at - start);
+            if (!numberChars && word != u"NAN" && word != u"INF" && word != u"-INF") return false;
+            numbers = true;
+        }
+        start = at + 1;
+        numberChars = true;
     }
     return numbers;
 }
@@ -100,7 +101,10 @@ bool IsLayerNumber(int n) {
 class CommandFileWriter {
   public:
     CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
-        : file_(file), encoder_(utf8, codePage), block_(new char[kBlockBytes]) {
+        : file_(file),
+          encoder_(utf8, codePage),
+          asciiAsIs_(encoder_.AsciiAsIs()),
+          block_(new char[kBlockBytes]) {
         // Every line ends in the same bytes: they are encoded once.
         encoder_.Append(u"\r\n", lineEnd_);
         lineEndReplaced_ = encoder_.Replaced();
@@ -110,7 +114,7 @@ class CommandFileWriter {
     // a line of its own in the exchange file (the host would carry it out as a command) and
     // never ends the host's reading early.
     void Entry(std::u16string_view entry) {
-        if (encoder_.AsciiAsIs() && entry.size() <= kBlockBytes) {
+        if (asciiAsIs_ && entry.size() <= kBlockBytes) {
             if (kBlockBytes - used_ < entry.size()) Flush();
             const std::size_t plain =
                 platform::detail::NarrowPlainAscii(entry, block_.get() + used_);
@@ -165,6 +169,7 @@ class CommandFileWriter {
 
     platform::FileWriter& file_;
     platform::TextEncoder encoder_;
+    const bool asciiAsIs_;  // the encoder's answer, asked once
     std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
     bool written_ = true;
@@ -184,8 +189,9 @@ bool WriteLines(CommandFileWriter& writer, const TCommandLines& entries, int cou
         return writer.EndLine() && writer.Flush();
     }
     for (int i = 0; i < count; ++i) {
-        writer.Entry(entries[i]);
-        if (IsTextHeader(entries[i]) && i + 1 < count) writer.Entry(entries[++i]);
+        const std::u16string_view entry = entries[static_cast<std::size_t>(i)];
+        writer.Entry(entry);
+        if (IsTextHeader(entry) && i + 1 < count) writer.Entry(entries[++i]);
         if (!writer.EndLine()) return false;
     }
     return writer.Flush();

@@ -3,6 +3,7 @@
 // says "left out" exactly where a command draws nothing.
 #include "exchange/ReplayReport.h"
 
+#include <bit>
 #include <cstddef>
 #include <type_traits>
 
@@ -118,9 +119,9 @@ void lumo::detail::replay::NoteEntry(TReplayReport& report, const TJGdata& d, co
                         : found != 0            ? report.WrittenDifferently
                                                 : report.Written;
     ++counts[kind];
-    for (int r = 0; r < kReplayReasonCount; ++r) {
-        if ((found & (1u << static_cast<unsigned>(r))) != 0) ++report.Reasons[r];
-    }
+    // Most entries have no reason: the loop goes over the reasons found, not over all of them.
+    for (unsigned rest = found; rest != 0; rest &= rest - 1)
+        ++report.Reasons[std::countr_zero(rest)];
 }
 
 bool TReplayReport::Faithful() const {

@@ -119,39 +119,36 @@ inline std::size_t AsciiPrefixSse2(std::u16string_view text) {
     return AsciiPrefixScalar(text, i);
 }
 
-// Sixteen units at a time, tested at once and narrowed by one pack, then eight; the last eight
+// Sixteen units at a time, narrowed by one pack and tested as bytes, then eight; the last eight
 // of a text of at least eight overlap the ones before them, so that no unit is left for a slower
-// loop.
+// loop. The pack makes a unit from 0x80 to 0x7FFF a byte from 0x80 on and one from 0x8000 on the
+// byte 0, so that the bytes alone tell the plain units: below 0x80, neither CR, LF nor NUL.
 inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
-    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
     const auto load = [&](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     };
-    // All ones in the lanes of the plain units.
-    const auto plain = [&](__m128i units) {
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, high), zero);
+    // A bit for each byte that is no plain unit.
+    const auto notPlain = [&](__m128i bytes) {
         const __m128i breaks =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
-                         _mm_cmpeq_epi16(units, zero));
-        return _mm_andnot_si128(breaks, ascii);
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, nul));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, breaks)));
     };
     // How many of the eight units from at on are plain, 8 for all; their bytes are written.
     const auto narrowEight = [&](std::size_t at) {
         const __m128i units = load(at);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, units));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain(units)));
-        return static_cast<std::size_t>(std::countr_one(mask)) / 2;
+        const __m128i bytes = _mm_packus_epi16(units, units);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), bytes);
+        return static_cast<std::size_t>(std::countr_zero(notPlain(bytes) | 0x100u));
     };
     const std::size_t n = text.size();
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m128i first = load(i), second = load(i + 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
-        // One bit for each unit: the lanes' masks packed to bytes.
-        const auto mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(plain(first), plain(second))));
-        if (mask != 0xFFFF) return i + static_cast<std::size_t>(std::countr_one(mask));
+        const __m128i bytes = _mm_packus_epi16(load(i), load(i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        const unsigned mask = notPlain(bytes);
+        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
     }
     if (i + 8 <= n) {
         const std::size_t eight = narrowEight(i);

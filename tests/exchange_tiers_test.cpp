@@ -1,16 +1,19 @@
-// Every tier of the token table's scan, each on its own, against a plain loop written from what
-// a plain character is.
+// Every tier of the token table's scan and of the scan of a text header's words, each on its own,
+// against a plain loop written from what a plain character and a number's character are.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "exchange/HeaderScan.h"
 #include "exchange/TokenScan.h"
 #include "support/TierInputs.h"
 
 namespace {
 
+namespace command = lumo::detail::command;
 namespace token = lumo::detail::token;
 
 using namespace std::string_view_literals;
@@ -71,6 +74,50 @@ TEST(TokenizerTiers, ByteWindowMarksTheBytesThatEndATokenAndReadsOnlyTheLine) {
                 EXPECT_EQ(got.notPlain, want.notPlain) << Hex(std::string_view(joined));
                 EXPECT_EQ(got.separators, want.separators) << Hex(std::string_view(joined));
                 return got.notPlain == want.notPlain && got.separators == want.separators;
+            });
+        }
+    }
+}
+
+const Tier<bool(std::u16string_view)> kNumberWordsTiers[] = {
+    {"scalar", [](std::u16string_view text) { return command::OnlyNumberWordsScalar(text); }},
+#ifdef __SSE2__
+    {"sse2", command::OnlyNumberWordsSse2},
+#endif
+};
+
+// Only blanks and the characters of numbers, at least one of those.
+bool ExpectedNumberWords(std::u16string_view text) {
+    constexpr std::u16string_view kNumberChars = u"0123456789+-.Ee";
+    bool number = false;
+    for (const char16_t c : text) {
+        if (kNumberChars.find(c) != std::u16string_view::npos) {
+            number = true;
+        } else if (c != u' ' && c != u'\t') {
+            return false;
+        }
+    }
+    return number;
+}
+
+TEST(HeaderTiers, OnlyNumberWordsAcceptsBlanksAndTheCharactersOfNumbers) {
+    // The neighbours of the allowed characters, letters of "NAN" and "INF", and units that narrow
+    // to an allowed byte or that byte with 0x20 set.
+    const std::u16string_view others =
+        u",/*:DdFfNnIA\0\r\x0130\x0165\x2B00\x8000\xFF0B\x00AB\x00C5\x00E5\x0120"sv;
+    // Blanks around single numbers' characters, and no numbers at all.
+    const std::u16string_view numberChars = u"0159+-.Ee"sv;
+    for (const auto& tier : kNumberWordsTiers) {
+        SCOPED_TRACE(tier.name);
+        for (const auto& [background, interesting] :
+             {std::pair{u"1.5 -2E+3\t0e9 "sv, others}, std::pair{u" \t"sv, numberChars},
+              std::pair{u" \t"sv, others}}) {
+            ForEachTierInput(background, interesting, [&](std::u16string_view text) {
+                const std::vector<char16_t> units = Exact(text);
+                const std::u16string_view all(units.data(), units.size());
+                const bool want = ExpectedNumberWords(all);
+                EXPECT_EQ(tier.run(all), want) << Hex(all);
+                return tier.run(all) == want;
             });
         }
     }

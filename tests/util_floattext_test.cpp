@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lumo/MyFunc.h"
 #include "util/Digits.h"
+#include "util/FloatText.h"
 
 namespace {
 
@@ -160,23 +163,126 @@ TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
     }
 }
 
-#ifdef __SSE2__
-// The SSE2 tier of turning digit values into characters against the scalar one, for every digit
-// in every place.
-TEST(FloatTextTest, DigitCharsSse2WritesWhatScalarWrites) {
-    std::mt19937_64 rng(7);
-    for (int k = 0; k < 10000; ++k) {
-        std::uint64_t words[2] = {};
-        for (std::uint64_t& word : words) {
-            for (int place = 0; place < 8; ++place)
-                word |= (rng() % 10) << (8 * place);
-        }
-        char16_t scalar[16], sse2[16];
-        lumo::detail::DigitCharsScalar(words[0], words[1], scalar);
-        lumo::detail::DigitCharsSse2(words[0], words[1], sse2);
-        ASSERT_TRUE(std::equal(sse2, sse2 + 16, scalar)) << std::hex << words[0] << " " << words[1];
+// ---- The fast path against the plain way --------------------------------------------------
+
+using lumo::detail::Decimal;
+
+std::u16string TextOf(const Decimal& d) {
+    char16_t text[kMyFloatMaxChars];
+    return std::u16string(text, lumo::detail::WriteDecimal(d, text));
+}
+
+std::u16string ThousandthsText(std::uint64_t thousandths) {
+    char16_t text[kMyFloatMaxChars];
+    return std::u16string(text, lumo::detail::WriteThousandths(thousandths, text));
+}
+
+// Values the fast path takes, with their thousandths, and values it leaves to the plain way:
+// more than three decimals, a sum that does not read back as its short decimal, the bound.
+TEST(FloatTextTest, ThousandthsTakeValuesOfAtMostThreeDecimals) {
+    struct Case {
+        double value;
+        std::optional<std::uint64_t> thousandths;
+    };
+    const Case cases[] = {
+        {1.0, 1000},
+        {0.5, 500},
+        {0.1, 100},
+        {0.001, 1},
+        {1234.5, 1234500},
+        {60588.125, 60588125},
+        {12.345, 12345},
+        {99999.999, 99999999},
+        {999999999999.999, 999999999999999},
+        {123456789012.0, 123456789012000},
+        {0.0015, std::nullopt},
+        {0.0005, std::nullopt},
+        {0.0001, std::nullopt},
+        {1.0005, std::nullopt},
+        {0.1 + 0.2, std::nullopt},
+        {56421.8091146668, std::nullopt},
+        {1e12, std::nullopt},
+        {1e15, std::nullopt},
+        {std::numeric_limits<double>::max(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(c.value);
+        ASSERT_EQ(d.has_value(), c.thousandths.has_value()) << c.value;
+        if (!d) continue;
+        EXPECT_EQ(d->integer, *c.thousandths) << c.value;
+        EXPECT_EQ(d->scale, 3) << c.value;
+        EXPECT_EQ(ThousandthsText(d->integer), TextOf(lumo::detail::RoundedDecimal(c.value)))
+            << c.value;
     }
 }
+
+// Every decimal of three decimals below 10^12 is taken and gives the plain way's text; values
+// with more digits give the plain text whenever the fast path takes them.
+TEST(FloatTextTest, ThousandthsGiveThePlainText) {
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<int> digitCount(1, 15);
+    for (int k = 0; k < 300000; ++k) {
+        const std::uint64_t integer =
+            1 + rng() % static_cast<std::uint64_t>(std::pow(10.0, digitCount(rng)) - 1);
+        const double value = static_cast<double>(integer) / 1000;
+        const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(value);
+        ASSERT_TRUE(d.has_value()) << integer;
+        ASSERT_EQ(d->integer, integer);
+        ASSERT_EQ(ThousandthsText(integer), TextOf(lumo::detail::RoundedDecimal(value))) << integer;
+        for (const double other :
+             {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::bit_cast<double>(rng() >> 2)}) {
+            const std::optional<Decimal> taken = lumo::detail::ThousandthsDecimal(other);
+            if (!taken) continue;
+            ASSERT_EQ(ThousandthsText(taken->integer), TextOf(lumo::detail::RoundedDecimal(other)))
+                << std::hex << std::bit_cast<std::uint64_t>(other);
+        }
+    }
+}
+
+// ---- Digit characters in their tiers ------------------------------------------------------
+
+// The digits std::to_chars writes, with leading zeros to sixteen, and the mask of the '0's.
+unsigned ExpectedDigits(std::uint64_t n, char16_t* out) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, n).ptr;
+    const auto length = static_cast<int>(end - text);
+    unsigned zeros = 0;
+    for (int k = 0; k < 16; ++k) {
+        const char c = k < 16 - length ? '0' : text[k - (16 - length)];
+        out[k] = static_cast<char16_t>(c);
+        if (c == '0') zeros |= 1u << k;
+    }
+    return zeros;
+}
+
+// Each tier of SixteenDigitChars on its own against std::to_chars: the edges of every length, then
+// every digit in every place.
+TEST(FloatTextTest, SixteenDigitCharsTiersWriteTheDigits) {
+    using Tier = unsigned (*)(std::uint64_t, char16_t*);
+    std::vector<std::pair<const char*, Tier>> tiers = {
+        {"Scalar", lumo::detail::SixteenDigitCharsScalar}};
+#ifdef __SSE2__
+    tiers.emplace_back("Sse2", lumo::detail::SixteenDigitCharsSse2);
 #endif
+    std::vector<std::uint64_t> values = {0, 9999999999999999};
+    for (std::uint64_t p = 1; p < 10000000000000000; p *= 10) {
+        values.insert(values.end(), {p, p - 1, p + 1, 9 * p, 10 * p - 1});
+    }
+    std::mt19937_64 rng(7);
+    for (int k = 0; k < 20000; ++k) {
+        std::uint64_t n = 0;
+        for (int place = 0; place < 16; ++place)
+            n = n * 10 + rng() % 10;
+        values.push_back(n);
+    }
+    for (const auto& [name, tier] : tiers) {
+        for (const std::uint64_t n : values) {
+            char16_t expected[16], written[16];
+            const unsigned zeros = ExpectedDigits(n, expected);
+            ASSERT_EQ(tier(n, written), zeros) << name << " " << n;
+            ASSERT_TRUE(std::equal(written, written + 16, expected)) << name << " " << n;
+        }
+    }
+}
 
 }  // namespace

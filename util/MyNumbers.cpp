@@ -15,10 +15,12 @@
 
 #include "lumo/MyFunc.h"
 #include "util/Digits.h"
+#include "util/FloatText.h"
 #include "util/NumberText.h"
 
 namespace {
 
+using lumo::detail::Decimal;
 using lumo::detail::HexDigitValue;
 using lumo::detail::IsDecimalDigit;
 
@@ -205,14 +207,6 @@ std::optional<std::string_view> NarrowAscii(std::u16string_view text, char (&buf
     return std::string_view(ascii, text.size());
 }
 
-// A finite positive value rounded to 15 significant digits, as the integer of those digits and
-// the power of ten that scales it: the value is integer x 10^-scale. The integer is below 10^15;
-// it may end in zeros. A value below 10^15 gets a scale of at least 0.
-struct Decimal {
-    std::uint64_t integer = 0;
-    int scale = 0;
-};
-
 // The decimal from std::to_chars' scientific form d.dddddddddddddde+XX (15 digits).
 Decimal FromScientific(const char* text, const char* end) {
     Decimal d;
@@ -240,6 +234,12 @@ double NearestInteger(double value) {
     return (value + kTwoTo52) - kTwoTo52;
 }
 
+// An integer below 10^15 as a double, as an integer: through the signed conversion, one
+// instruction, where the unsigned one tests for values from 2^63 on.
+std::uint64_t WholeOf(double whole) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
+}
+
 // The decimal of value when one of at most 15 significant digits reads back as value, as values
 // read from a drawing or typed do: those are then its digits rounded to 15, for a decimal of at
 // most 15 significant digits comes back unchanged from the nearest double (DBL_DIG). With
@@ -261,51 +261,23 @@ std::optional<Decimal> ShortDecimal(double value) {
     if (d < 0 || d >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
     const double whole = NearestInteger(value * kPowersOfTen[d]);
     if (whole >= 1e15 || whole / kPowersOfTen[d] != value) return std::nullopt;
-    return Decimal{static_cast<std::uint64_t>(whole), d};
+    return Decimal{WholeOf(whole), d};
 }
-
-// The value rounded exactly to 15 significant digits.
-Decimal ToDecimal(double value) {
-    if (const std::optional<Decimal> decimal = ShortDecimal(value)) return *decimal;
-    char text[32];  // d.dddddddddddddde-ddd
-    const auto rounded =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
-    return FromScientific(text, rounded.ptr);
-}
-
-// The digits of x (below 10^8) as eight bytes of the values 0 to 9, the first digit in the lowest
-// byte. The halves of four digits, their pairs and the pairs' digits are split on all lanes at
-// once, each by a multiplication with a reciprocal of 100 or 10 that is exact for its lanes'
-// range. Replaying a drawing of 200,000 entities formatted its 727,000 numbers in 184 million
-// instructions this way and in 270 million with std::to_chars' digit pairs (callgrind, with the
-// digits copied at their own length; see SixteenDigits).
-constexpr std::uint64_t EightDigits(std::uint32_t x) {
-    const std::uint64_t halves = x / 10000 | std::uint64_t{x % 10000} << 32;
-    const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
-    const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
-    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
-    return tens | (pairs - 10 * tens) << 8;
-}
-static_assert(EightDigits(12345678) == 0x0807060504030201u);
-static_assert(EightDigits(99999999) == 0x0909090909090909u);
-static_assert(EightDigits(90000) == 0x0000000009000000u);
 
 // The digits of an integer below 10^16 as 16 characters with leading zeros, and where its
 // significant digits begin and end: the text without leading and trailing zeros. Sixteen more
 // characters follow the digits, so that a copy of a fixed number of them from any digit on stays
 // inside: a copy of fixed size is a few moves, one of a size known only at run time a call.
-// Replaying a drawing of 200,000 entities formats its 727,000 numbers in 136 million instructions
-// so and in 184 million with copies of the digits' own length, one digit at a time (callgrind).
+// Replaying a drawing of 200,000 entities formatted its 727,000 numbers in 136 million
+// instructions so and in 184 million with copies of the digits' own length, one digit at a time
+// (callgrind).
 class SixteenDigits {
   public:
     explicit SixteenDigits(std::uint64_t integer) {
-        const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(integer / 100000000));
-        const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(integer % 100000000));
-        lumo::detail::DigitChars(high, low, text_);
+        const unsigned zeros = lumo::detail::SixteenDigitChars(integer, text_);
         std::fill_n(text_ + 16, 16, u'0');
-        // A zero digit is a zero byte: the zeros at either end are the zero bytes at that end.
-        first_ = high != 0 ? std::countr_zero(high) / 8 : 8 + std::countr_zero(low) / 8;
-        end_ = low != 0 ? 16 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
+        first_ = std::countr_one(zeros);
+        end_ = 16 - std::countl_one(static_cast<std::uint16_t>(zeros));
     }
 
     int First() const { return first_; }
@@ -340,11 +312,53 @@ char16_t* WriteScientific(const SixteenDigits& digits, int exponent, char16_t* o
     return MyFormatInt(exponent - 1, out);
 }
 
+}  // namespace
+
+// A value of at most three decimals is the integer nearest value x 1000 over 1000, a decimal of
+// at most 15 significant digits below 10^12; both are exact doubles, so one correctly rounded
+// division tells whether it reads back as value, and then it is the value's rounding to 15
+// significant digits, as in ShortDecimal. Replaying a drawing of 200,000 entities (make_drawing,
+// S_EntAll) formats its 727,000 numbers, two in five of them of that kind, in 115 million
+// instructions with this path, WriteThousandths and the digits' SSE2 tier, in 136 million with
+// ShortDecimal alone and the digits as scalar words (callgrind).
+std::optional<Decimal> lumo::detail::ThousandthsDecimal(double value) {
+    if (!(value < 1e12)) return std::nullopt;
+    const double thousandths = NearestInteger(value * 1000);
+    if (thousandths / 1000 != value) return std::nullopt;
+    return Decimal{WholeOf(thousandths), 3};
+}
+
+// Thousandths below 10^15 have a whole part of at most twelve digits, from digit 1 to digit 12,
+// and three decimals after it. The whole part is copied as sixteen characters and counted as
+// its own; the decimals as four.
+char16_t* lumo::detail::WriteThousandths(std::uint64_t thousandths, char16_t* out) {
+    constexpr int kPoint = 13;
+    char16_t digits[32];
+    const unsigned zeros = SixteenDigitChars(thousandths, digits);
+    std::fill_n(digits + 16, 16, u'0');
+    const int first = std::min(std::countr_one(zeros), kPoint - 1);
+    const int end = 16 - std::countl_one(static_cast<std::uint16_t>(zeros));
+    std::memcpy(out, digits + first, 16 * sizeof(char16_t));
+    out += kPoint - first;
+    if (end <= kPoint) return out;
+    *out = u'.';
+    std::memcpy(out + 1, digits + kPoint, 4 * sizeof(char16_t));
+    return out + 1 + (end - kPoint);
+}
+
+Decimal lumo::detail::RoundedDecimal(double value) {
+    if (const std::optional<Decimal> decimal = ShortDecimal(value)) return *decimal;
+    char text[32];  // d.dddddddddddddde-ddd
+    const auto rounded =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    return FromScientific(text, rounded.ptr);
+}
+
 // The general format of a decimal whose integer is not 0: fixed for a value from 10^-4 to below
 // 10^15, scientific otherwise. out has room for kMyFloatMaxChars - 1 characters (a sign may stand
 // before it); the fixed form copies its digits in pieces of fixed size into that room and counts
 // only those it needs: at most 15 digits, a point and four zeros never take it all.
-char16_t* WriteDecimal(const Decimal& d, char16_t* out) {
+char16_t* lumo::detail::WriteDecimal(const Decimal& d, char16_t* out) {
     const SixteenDigits digits(d.integer);
     const int first = digits.First();
     const int end = digits.End();
@@ -373,8 +387,6 @@ char16_t* WriteDecimal(const Decimal& d, char16_t* out) {
     }
     return out + (end - point);
 }
-
-}  // namespace
 
 int MyStrToInt(std::string_view text) {
     std::size_t i = SkipBlanks(text);
@@ -450,5 +462,9 @@ char16_t* MyFormatFloat(double value, char16_t* out) {
         *out++ = u'0';
         return out;
     }
-    return WriteDecimal(ToDecimal(std::fabs(value)), out);
+    const double magnitude = std::fabs(value);
+    if (const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude)) {
+        return lumo::detail::WriteThousandths(thousandths->integer, out);
+    }
+    return lumo::detail::WriteDecimal(lumo::detail::RoundedDecimal(magnitude), out);
 }
