@@ -176,6 +176,16 @@ bool ExactValue(std::uint64_t n, std::ptrdiff_t digits, std::ptrdiff_t exponent,
     return true;
 }
 
+// The value of the number text from text to end as std::from_chars reads it: end, or null when
+// it is beyond the range of a double. Out of line, so that the exact path keeps few registers.
+[[gnu::noinline]] const char* GeneralValue(const char* text, const char* end, double& value) {
+    double x = 0.0;
+    const auto [stop, ec] = std::from_chars(text, end, x);
+    if (ec != std::errc() || !std::isfinite(x)) return nullptr;
+    value = x;
+    return end;
+}
+
 }  // namespace
 
 // One pass over the text: JSON's form ("-"?, "0" or digits not starting with "0", then "." and
@@ -210,11 +220,7 @@ const char* ReadNumber(const char* text, double& value) {
         exponent += negativeExponent ? -e : e;
     }
     if (ExactValue(n, digits, exponent, negative, value)) return p;
-    double x = 0.0;
-    const auto [end, ec] = std::from_chars(text, p, x);
-    if (ec != std::errc() || !std::isfinite(x)) return nullptr;
-    value = x;
-    return p;
+    return GeneralValue(text, p, value);
 }
 
 char* NumberText(double value, char* out) {
