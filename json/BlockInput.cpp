@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "FlatJson.h"
+#include "NumberText.h"
 #include "PlainBytes.h"
 
 namespace lumojson {
@@ -11,7 +12,9 @@ namespace lumojson {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
-constexpr std::size_t kRoom = 16;  // the NUL after the bytes and the 15 bytes an SSE2 scan reads on
+// The NUL after the bytes and the 15 bytes an SSE2 scan, and ReadNumber at the NUL, read on.
+constexpr std::size_t kRoom = 16;
+static_assert(kRoom >= kNumberReadRoom);
 
 // The length of the sequence a UTF-8 lead byte starts and the range its second byte must be in
 // (no overlong forms, surrogates or characters beyond U+10FFFF); 0 for no lead byte.

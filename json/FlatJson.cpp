@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BlockInput.h"
+#include "NumberText.h"
 #include "SameBytes.h"
 
 // RapidJSON skips blanks and passes plain runs of strings a vector at a time where the compiler
@@ -113,7 +114,8 @@ int FlatObject::Add(JsonType type, int parent, int index, std::string_view key,
     v.index = index;
     v.key = Keep(key);
     v.text = Keep(text);
-    if (type == JsonType::Number) bytes_ += '\0';  // where ReadNumber stops
+    // NULs after a number's text: where ReadNumber stops, and the bytes it may read from there on.
+    if (type == JsonType::Number) bytes_.append(kNumberReadRoom, '\0');
     v.flag = false;
     v.used = parent < 0;  // the object itself is what its reader takes
     return static_cast<int>(count_++);

@@ -33,7 +33,8 @@ class FlatObject {
     // The index of the first value inside parent, -1 when it is empty.
     int FirstChild(int parent) const;
     JsonType Type(int value) const { return values_[value].type; }
-    // A number's text as written (a NUL after it, where ReadNumber stops), or a string in UTF-8.
+    // A number's text as written (NULs after it, where ReadNumber stops and the room it reads),
+    // or a string in UTF-8.
     std::string_view Text(int value) const { return View(values_[value].text); }
     bool Flag(int value) const { return values_[value].flag; }
     // The first value no Find asked for, -1 when every one was.
@@ -50,7 +51,7 @@ class FlatObject {
     void SetFlag(int value, bool flag) { values_[value].flag = flag; }
 
   private:
-    // Where a key or text stands in bytes_ (a NUL after a number's text).
+    // Where a key or text stands in bytes_ (kNumberReadRoom NULs after a number's text).
     struct Span {
         std::size_t at, size;
     };

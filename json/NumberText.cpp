@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "DecimalDigits.h"
+#include "DigitRun.h"
 
 namespace lumojson {
 
@@ -136,14 +137,28 @@ char* ShortDecimal(double magnitude, char* out) {
     }
 }
 
-// The digits from p on added to n (which wraps beyond 19 digits in all, which the caller counts);
-// answers where they end and counts them.
-const char* AddDigits(const char* p, std::uint64_t& n, std::ptrdiff_t& digits) {
-    const char* start = p;
-    for (unsigned d = 0; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p)
-        n = n * 10 + d;
-    digits += p - start;
-    return p;
+// The run of digits from p on added to n (which wraps beyond 19 digits in all, which the caller
+// counts); answers where it ends and counts its digits. A run of sixteen may go on. Inline, so
+// that n and the count stay in registers.
+[[gnu::always_inline]] inline const char* AddRun(const char* p, std::uint64_t& n,
+                                                 std::ptrdiff_t& digits) {
+    const int count = digitrun::RunLength(p);
+    n = n * digitrun::kPowersOfTen[count] + digitrun::RunValue(p, count);
+    digits += count;
+    return p + count;
+}
+
+// The digits from p on added to n, as AddRun, the rest of a long run by a loop of its own, so
+// that the numbers drawings mostly hold take one run inline.
+[[gnu::always_inline]] inline const char* AddDigits(const char* p, std::uint64_t& n,
+                                                    std::ptrdiff_t& digits) {
+    const char* end = AddRun(p, n, digits);
+    while (end - p == digitrun::kRunBytes)
+        [[unlikely]] {
+            p = end;
+            end = AddRun(p, n, digits);
+        }
+    return end;
 }
 
 // The value of a number whose digits make n (up to kMostDigits of them) times 10^exponent, when
@@ -159,6 +174,16 @@ bool ExactValue(std::uint64_t n, std::ptrdiff_t digits, std::ptrdiff_t exponent,
         exponent < 0 ? whole / kExactPowersOfTen[-exponent] : whole * kExactPowersOfTen[exponent];
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+// The value of the number text from text to end as std::from_chars reads it: end, or null when
+// it is beyond the range of a double. Out of line, so that the exact path keeps few registers.
+[[gnu::noinline]] const char* GeneralValue(const char* text, const char* end, double& value) {
+    double x = 0.0;
+    const auto [stop, ec] = std::from_chars(text, end, x);
+    if (ec != std::errc() || !std::isfinite(x)) return nullptr;
+    value = x;
+    return end;
 }
 
 }  // namespace
@@ -195,11 +220,7 @@ const char* ReadNumber(const char* text, double& value) {
         exponent += negativeExponent ? -e : e;
     }
     if (ExactValue(n, digits, exponent, negative, value)) return p;
-    double x = 0.0;
-    const auto [end, ec] = std::from_chars(text, p, x);
-    if (ec != std::errc() || !std::isfinite(x)) return nullptr;
-    value = x;
-    return p;
+    return GeneralValue(text, p, value);
 }
 
 char* NumberText(double value, char* out) {

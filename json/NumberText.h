@@ -16,7 +16,9 @@ char* NumberText(double value, char* out);
 // Reads the JSON number at the start of text into value and answers where its text ends; null
 // when text starts with no JSON number (a "0" before more digits included) or the number is
 // beyond the range of a double (too large, or too small to be told from zero). A byte that cannot
-// continue the number ends its text (a NUL at the latest).
+// continue the number ends its text (a NUL at the latest); the digits are read sixteen bytes at a
+// time, so the kNumberReadRoom bytes from the byte that ends the text on must be readable.
+inline constexpr int kNumberReadRoom = 16;
 const char* ReadNumber(const char* text, double& value);
 
 }  // namespace lumojson

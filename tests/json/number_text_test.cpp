@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -150,18 +151,21 @@ std::optional<double> FromChars(const std::string& text) {
     return x;
 }
 
-// ReadNumber on text, which its NUL ends.
-const char* Read(const std::string& text, double& value) {
-    return lumojson::ReadNumber(text.c_str(), value);
+// ReadNumber on text, which a NUL ends, with the room after it that the reader may read, filled
+// with digits that must not be taken: answers the length read, -1 for none.
+std::ptrdiff_t Read(const std::string& text, double& value) {
+    const std::string room = text + '\0' + std::string(lumojson::kNumberReadRoom - 1, '7');
+    const char* end = lumojson::ReadNumber(room.c_str(), value);
+    return end ? end - room.c_str() : -1;
 }
 
 void ExpectReadAsFromChars(const std::string& text) {
     double value = 0;
-    const char* end = Read(text, value);
+    const std::ptrdiff_t length = Read(text, value);
     const std::optional<double> expected = FromChars(text);
-    ASSERT_EQ(end != nullptr, expected.has_value()) << text;
-    if (end) {
-        ASSERT_EQ(end, text.c_str() + text.size()) << text;
+    ASSERT_EQ(length >= 0, expected.has_value()) << text;
+    if (length >= 0) {
+        ASSERT_EQ(length, static_cast<std::ptrdiff_t>(text.size())) << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(*expected))
             << text;
     }
@@ -203,6 +207,10 @@ TEST(ReadNumber, EdgesOfTheExactPath) {
                              "100000000000000000000000",
                              "12345678",
                              "1234567812345678",
+                             "12345678123456781",
+                             "-9007199254.740993",
+                             "0.12345678123456781234567812345678",
+                             "1234567812345678.1234567812345678e-16",
                              "0.0000000012345678",
                              "1e00000000000000000022",
                              "1e123",
@@ -253,8 +261,7 @@ TEST(ReadNumber, EndsWhereTheNumberEnds) {
                                                             {"\xB1", -1}};
     for (const auto& [text, length] : cases) {
         double value = 0;
-        const char* end = Read(text, value);
-        EXPECT_EQ(end ? end - text.c_str() : -1, length) << text;
+        EXPECT_EQ(Read(text, value), length) << text;
     }
 }
 
@@ -285,7 +292,7 @@ TEST(ReadNumber, RandomTexts) {
         ExpectReadAsFromChars(text);
         double value = 0;
         const std::string followed = text + ends[random() % ends.size()];
-        ASSERT_EQ(Read(followed, value), followed.c_str() + text.size()) << followed;
+        ASSERT_EQ(Read(followed, value), static_cast<std::ptrdiff_t>(text.size())) << followed;
         const double v = std::bit_cast<double>(random());
         if (std::isfinite(v)) ExpectReadAsFromChars(Written(v));
     }
