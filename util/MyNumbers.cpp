@@ -494,15 +494,17 @@ void MyAppendFloat(std::u16string& out, double value) {
     out.append(text, MyFormatFloat(value, text));
 }
 
+// A drawing's numbers are finite and mostly not 0: one test lets them pass to the fast paths.
 char16_t* MyFormatFloat(double value, char16_t* out) {
-    if (std::isnan(value)) return std::copy_n(u"NAN", 3, out);
-    if (value < 0) *out++ = u'-';  // not for -0.0, which is written as 0
-    if (std::isinf(value)) return std::copy_n(u"INF", 3, out);
-    if (value == 0) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude > 0 && magnitude <= std::numeric_limits<double>::max())) {
+        if (std::isnan(value)) return std::copy_n(u"NAN", 3, out);
+        if (value < 0) *out++ = u'-';  // not for -0.0, which is written as 0
+        if (std::isinf(value)) return std::copy_n(u"INF", 3, out);
         *out++ = u'0';
         return out;
     }
-    const double magnitude = std::fabs(value);
+    if (value < 0) *out++ = u'-';
     if (const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude)) {
         return lumo::detail::WriteThousandths(thousandths->integer, out);
     }
