@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -148,18 +149,24 @@ TEST(FloatTextTest, SameTextAsExactRoundingToFifteenDigits) {
     }
 }
 
-// The text appended and the text written into a buffer are the text of MyFloatToStr.
+// The text appended and the text written into a buffer are the text of MyFloatToStr; the writing
+// keeps within kMyFloatMaxChars, also where it copies digits in pieces of fixed size.
 TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
+    constexpr char16_t kUntouched = u'#';
     for (const double v : EdgeValues()) {
         const std::u16string text = MyFloatToStr(v);
         std::u16string appended = u"x";
         MyAppendFloat(appended, v);
-        char16_t buffer[kMyFloatMaxChars];
+        char16_t buffer[kMyFloatMaxChars + 8];
+        std::fill(std::begin(buffer), std::end(buffer), kUntouched);
         const std::u16string formatted(buffer, MyFormatFloat(v, buffer));
         EXPECT_EQ(appended.substr(0, 1), u"x");
         EXPECT_EQ(appended.substr(1), text);
         EXPECT_EQ(formatted, text);
         EXPECT_LE(formatted.size(), kMyFloatMaxChars);
+        EXPECT_TRUE(std::all_of(buffer + kMyFloatMaxChars, std::end(buffer), [](char16_t c) {
+            return c == kUntouched;
+        })) << text.size();
     }
 }
 
@@ -234,6 +241,80 @@ TEST(FloatTextTest, ThousandthsGiveThePlainText) {
             const std::optional<Decimal> taken = lumo::detail::ThousandthsDecimal(other);
             if (!taken) continue;
             ASSERT_EQ(ThousandthsText(taken->integer), TextOf(lumo::detail::RoundedDecimal(other)))
+                << std::hex << std::bit_cast<std::uint64_t>(other);
+        }
+    }
+}
+
+// The text of the second fast path, or nothing where it leaves the value to the plain way.
+std::optional<std::u16string> FifteenDigitsText(double value) {
+    char16_t text[kMyFloatMaxChars];
+    char16_t* const end = lumo::detail::WriteFifteenDigits(value, text);
+    if (end == nullptr) return std::nullopt;
+    return std::u16string(text, end);
+}
+
+// Values from 1 to below 10^15 whose 15-digit rounding reads back are taken with the plain text;
+// values below 1, from 10^15 on, and those that do not read back are left to the plain way.
+TEST(FloatTextTest, FifteenDigitsTakeValuesThatReadBack) {
+    struct Case {
+        double value;
+        std::optional<std::u16string> text;
+    };
+    const Case cases[] = {
+        {1.0, u"1"},
+        {1.5, u"1.5"},
+        {56421.8091146668, u"56421.8091146668"},
+        {9.99999999999999, u"9.99999999999999"},
+        {1.00000000000001, u"1.00000000000001"},
+        {99999999999999.9, u"99999999999999.9"},
+        {999999999999999.0, u"999999999999999"},
+        {562949953421312.0, u"562949953421312"},  // 2^49
+        {1125899906842.62, u"1125899906842.62"},
+        {100000000000000.0, u"100000000000000"},
+        {8.0, u"8"},
+        {15.9999999999999, u"15.9999999999999"},
+        {std::nextafter(1.0, 0.0), std::nullopt},
+        {0.5, std::nullopt},
+        {1e15, std::nullopt},
+        {999999999999999.5, std::nullopt},
+        {123456789012345.6, std::nullopt},
+        {1.1 / 3.7 * 1000, std::nullopt},
+        {std::nextafter(56421.8091146668, 1e9), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::u16string> text = FifteenDigitsText(c.value);
+        ASSERT_EQ(text.has_value(), c.text.has_value()) << c.value;
+        if (!text) continue;
+        EXPECT_EQ(*text, *c.text) << c.value;
+        EXPECT_EQ(*text, TextOf(lumo::detail::RoundedDecimal(c.value))) << c.value;
+    }
+}
+
+// Every decimal of up to 15 significant digits from 1 to below 10^15 is taken and gives the plain
+// way's text; computed values, neighbours and any bit pattern give the plain text whenever the
+// path takes them.
+TEST(FloatTextTest, FifteenDigitsGiveThePlainText) {
+    std::mt19937_64 rng(15);
+    std::uniform_int_distribution<int> digitCount(1, 15), places(0, 14);
+    for (int k = 0; k < 300000; ++k) {
+        const int count = digitCount(rng);
+        const std::uint64_t integer =
+            1 + rng() % static_cast<std::uint64_t>(std::pow(10.0, count) - 1);
+        const int fraction = std::min(places(rng), count - 1);
+        const double value = static_cast<double>(integer) / std::pow(10.0, fraction);
+        if (value < 1) continue;
+        const std::optional<std::u16string> text = FifteenDigitsText(value);
+        ASSERT_TRUE(text.has_value()) << integer << " " << fraction;
+        ASSERT_EQ(*text, TextOf(lumo::detail::RoundedDecimal(value))) << integer << " " << fraction;
+        for (const double other :
+             {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::nextafter(value, 1e300),
+              std::bit_cast<double>(rng() >> 1)}) {
+            const std::optional<std::u16string> taken = FifteenDigitsText(other);
+            if (!taken) continue;
+            ASSERT_EQ(*taken, TextOf(lumo::detail::RoundedDecimal(other)))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }

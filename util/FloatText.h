@@ -1,7 +1,7 @@
 // The pieces of MyFloatToStr's text, internal to the library: the decimal of a value rounded to
-// 15 significant digits, found by a fast path for the values drawings hold most or by the plain
-// way that takes any value, and the general format written from it. The tests hold the fast path
-// to the plain one.
+// 15 significant digits, found by two fast paths for the values drawings hold most or by the
+// plain way that takes any value, and the general format written from it. The tests hold the fast
+// paths to the plain one.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,12 @@ std::optional<Decimal> ThousandthsDecimal(double value);
 // least "0", then the point and the decimals without trailing zeros where there are any; what
 // WriteDecimal writes of it, with less to decide. out as for WriteDecimal.
 char16_t* WriteThousandths(std::uint64_t thousandths, char16_t* out);
+
+// The second fast path: the text of a value from 1 to below 10^15 whose rounding to 15
+// significant digits reads back as the value, as the coordinates a drawing holds with all their
+// digits do, written from out on as WriteDecimal writes that decimal; nullptr, with nothing
+// written, for any other value. out as for WriteDecimal.
+char16_t* WriteFifteenDigits(double value, char16_t* out);
 
 // The plain way, for any finite positive value.
 Decimal RoundedDecimal(double value);

@@ -346,6 +346,46 @@ char16_t* lumo::detail::WriteThousandths(std::uint64_t thousandths, char16_t* ou
     return out + 1 + (end - kPoint);
 }
 
+// A value of the binary decade 2^b (b from 0 to 49) times 10^places, with places the fewest that
+// bring 2^b x 10^places to 10^14 at least, lies from 10^14 to below 2 x 10^15; where the integer
+// nearest it has 16 digits, one place fewer gives 15. Where that integer reads back as the value
+// over 10^places (both exact doubles: one correctly rounded division tells), it is the value's
+// rounding to 15 significant digits, as in ShortDecimal. The places come from the binary exponent
+// alone, and the text is written from the sixteen digit characters at once: its whole part is
+// never empty. Replaying a drawing of 200,000 entities (make_drawing, S_EntAll, callgrind)
+// formats 432,000 numbers this way.
+char16_t* lumo::detail::WriteFifteenDigits(double value, char16_t* out) {
+    if (!(value >= 1 && value < 1e15)) return nullptr;
+    // floor(b x log10(2)) in integers, exact for the exponents here.
+    int places = 14 - (BinaryExponent(value) * 1233 >> 12);
+    double whole = NearestInteger(value * kPowersOfTen[places]);
+    if (whole >= 1e15) {
+        if (places == 0) return nullptr;
+        --places;
+        whole = NearestInteger(value * kPowersOfTen[places]);
+    }
+    if (whole / kPowersOfTen[places] != value) return nullptr;
+    char16_t digits[32];
+    const unsigned zeros = SixteenDigitChars(WholeOf(whole), digits);
+    std::fill_n(digits + 16, 16, u'0');
+    const int first = std::countr_one(zeros);
+    const int end = 16 - std::countl_one(static_cast<std::uint16_t>(zeros));
+    const int point = 16 - places;
+    // At most 15 digits of the whole part, then the point and at most 14 decimals: the decimals
+    // are copied as eight characters, or sixteen after a whole part of up to six digits (as in
+    // WriteDecimal).
+    std::memcpy(out, digits + first, 16 * sizeof(char16_t));
+    out += point - first;
+    if (end <= point) return out;
+    *out++ = u'.';
+    if (point - first <= 6) {
+        std::memcpy(out, digits + point, 16 * sizeof(char16_t));
+    } else {
+        std::memcpy(out, digits + point, 8 * sizeof(char16_t));
+    }
+    return out + (end - point);
+}
+
 Decimal lumo::detail::RoundedDecimal(double value) {
     if (const std::optional<Decimal> decimal = ShortDecimal(value)) return *decimal;
     char text[32];  // d.dddddddddddddde-ddd
@@ -454,17 +494,20 @@ void MyAppendFloat(std::u16string& out, double value) {
     out.append(text, MyFormatFloat(value, text));
 }
 
+// A drawing's numbers are finite and mostly not 0: one test lets them pass to the fast paths.
 char16_t* MyFormatFloat(double value, char16_t* out) {
-    if (std::isnan(value)) return std::copy_n(u"NAN", 3, out);
-    if (value < 0) *out++ = u'-';  // not for -0.0, which is written as 0
-    if (std::isinf(value)) return std::copy_n(u"INF", 3, out);
-    if (value == 0) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude > 0 && magnitude <= std::numeric_limits<double>::max())) {
+        if (std::isnan(value)) return std::copy_n(u"NAN", 3, out);
+        if (value < 0) *out++ = u'-';  // not for -0.0, which is written as 0
+        if (std::isinf(value)) return std::copy_n(u"INF", 3, out);
         *out++ = u'0';
         return out;
     }
-    const double magnitude = std::fabs(value);
+    if (value < 0) *out++ = u'-';
     if (const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude)) {
         return lumo::detail::WriteThousandths(thousandths->integer, out);
     }
+    if (char16_t* const end = lumo::detail::WriteFifteenDigits(magnitude, out)) return end;
     return lumo::detail::WriteDecimal(lumo::detail::RoundedDecimal(magnitude), out);
 }
