@@ -312,6 +312,25 @@ char16_t* WriteScientific(const SixteenDigits& digits, int exponent, char16_t* o
     return MyFormatInt(exponent - 1, out);
 }
 
+// The fixed form of the digits with the point before digit point (1 to 16): the whole part from
+// digit first on (first < point), then the point and the decimals without trailing zeros where
+// there are any. The whole part takes at most 16 characters; the fraction after it and the point
+// at most 8, or 16 after a whole part of up to six digits (6 + 1 + 16 = 23), within the room
+// WriteDecimal has.
+char16_t* WriteFixed(const SixteenDigits& digits, int first, int point, char16_t* out) {
+    digits.CopyFixed<16>(first, out);
+    out += point - first;
+    const int end = digits.End();
+    if (end <= point) return out;
+    *out++ = u'.';
+    if (point - first <= 6) {
+        digits.CopyFixed<16>(point, out);
+    } else {
+        digits.CopyFixed<8>(point, out);
+    }
+    return out + (end - point);
+}
+
 }  // namespace
 
 // A value of at most three decimals is the integer nearest value x 1000 over 1000, a decimal of
@@ -329,21 +348,11 @@ std::optional<Decimal> lumo::detail::ThousandthsDecimal(double value) {
 }
 
 // Thousandths below 10^15 have a whole part of at most twelve digits, from digit 1 to digit 12,
-// and three decimals after it. The whole part is copied as sixteen characters and counted as
-// its own; the decimals as four.
+// and at most three decimals after it; a whole part of 0 is written as its digit 12.
 char16_t* lumo::detail::WriteThousandths(std::uint64_t thousandths, char16_t* out) {
     constexpr int kPoint = 13;
-    char16_t digits[32];
-    const unsigned zeros = SixteenDigitChars(thousandths, digits);
-    std::fill_n(digits + 16, 16, u'0');
-    const int first = std::min(std::countr_one(zeros), kPoint - 1);
-    const int end = 16 - std::countl_one(static_cast<std::uint16_t>(zeros));
-    std::memcpy(out, digits + first, 16 * sizeof(char16_t));
-    out += kPoint - first;
-    if (end <= kPoint) return out;
-    *out = u'.';
-    std::memcpy(out + 1, digits + kPoint, 4 * sizeof(char16_t));
-    return out + 1 + (end - kPoint);
+    const SixteenDigits digits(thousandths);
+    return WriteFixed(digits, std::min(digits.First(), kPoint - 1), kPoint, out);
 }
 
 // A value of the binary decade 2^b (b from 0 to 49) times 10^places, with places the fewest that
@@ -365,25 +374,8 @@ char16_t* lumo::detail::WriteFifteenDigits(double value, char16_t* out) {
         whole = NearestInteger(value * kPowersOfTen[places]);
     }
     if (whole / kPowersOfTen[places] != value) return nullptr;
-    char16_t digits[32];
-    const unsigned zeros = SixteenDigitChars(WholeOf(whole), digits);
-    std::fill_n(digits + 16, 16, u'0');
-    const int first = std::countr_one(zeros);
-    const int end = 16 - std::countl_one(static_cast<std::uint16_t>(zeros));
-    const int point = 16 - places;
-    // At most 15 digits of the whole part, then the point and at most 14 decimals: the decimals
-    // are copied as eight characters, or sixteen after a whole part of up to six digits (as in
-    // WriteDecimal).
-    std::memcpy(out, digits + first, 16 * sizeof(char16_t));
-    out += point - first;
-    if (end <= point) return out;
-    *out++ = u'.';
-    if (point - first <= 6) {
-        std::memcpy(out, digits + point, 16 * sizeof(char16_t));
-    } else {
-        std::memcpy(out, digits + point, 8 * sizeof(char16_t));
-    }
-    return out + (end - point);
+    const SixteenDigits digits(WholeOf(whole));
+    return WriteFixed(digits, digits.First(), 16 - places, out);
 }
 
 Decimal lumo::detail::RoundedDecimal(double value) {
@@ -412,20 +404,8 @@ char16_t* lumo::detail::WriteDecimal(const Decimal& d, char16_t* out) {
         digits.CopyFixed<16>(first, out);
         return out + (end - first);
     }
-    // The point lies within the 16 digits: a value below 10^15 has a scale of at least 0. The whole
-    // part takes at most 16 characters; the fraction after it and the point at most 8, or 16 after
-    // a whole part of up to six digits (6 + 1 + 16 = 23).
-    const int point = 16 - d.scale;
-    digits.CopyFixed<16>(first, out);
-    out += point - first;
-    if (end <= point) return out;
-    *out++ = u'.';
-    if (point - first <= 6) {
-        digits.CopyFixed<16>(point, out);
-    } else {
-        digits.CopyFixed<8>(point, out);
-    }
-    return out + (end - point);
+    // The point lies within the 16 digits: a value below 10^15 has a scale of at least 0.
+    return WriteFixed(digits, first, 16 - d.scale, out);
 }
 
 int MyStrToInt(std::string_view text) {
