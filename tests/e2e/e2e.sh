@@ -65,6 +65,24 @@ write_drawing() {
     cp -p "$run/JWC_TEMP.TXT" "$run/drawing.orig"
 }
 
+# The window appears within a minute, even while other Wine prefixes are being created on the
+# same machine; a Lumo that ends before it shows fails at once, with Wine's messages.
+wait_for_window() {
+    probe wait 60 &
+    local probe_pid=$! code=0
+    while kill -0 "$probe_pid" 2>/dev/null; do
+        if ! kill -0 "$lumo_pid" 2>/dev/null; then
+            kill "$probe_pid" 2>/dev/null || true
+            wait "$lumo_pid" || code=$?
+            lumo_pid=
+            tail -n 20 "$run/wine.err" >&2
+            fail "lumo.exe ended with exit code $code before its window appeared"
+        fi
+        sleep 0.1
+    done
+    wait "$probe_pid" || { tail -n 20 "$run/wine.err" >&2; fail "the window did not appear"; }
+}
+
 # Started from another folder: Lumo must find its files beside its executable.
 start_lumo() {
     (
@@ -74,7 +92,7 @@ start_lumo() {
         exec wine "$run/lumo.exe"
     ) </dev/null >"$run/lumo.out" 2>>"$run/wine.err" &
     lumo_pid=$!
-    probe wait 20 || fail "the window did not appear"
+    wait_for_window
     probe dump >"$run/dump.txt" || fail "the probe could not read the window"
     read -r _ left top_edge width height < <(grep '^window ' "$run/dump.txt")
 }

@@ -71,7 +71,7 @@ start_lumo() {
     ) </dev/null >>"$run/lumo.out" 2>>"$run/wine.err" &
     lumo_pid=$!
     pids+=("$lumo_pid")
-    wine_to "$run/probe.out" "$probe_exe" wait 20 || fail "the window did not appear"
+    wine_to "$run/probe.out" "$probe_exe" wait 60 || fail "the window did not appear"
     wine_to "$run/dump.txt" "$probe_exe" dump || fail "the probe could not read the window"
 }
 
