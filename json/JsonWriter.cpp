@@ -9,19 +9,28 @@
 namespace lumojson {
 
 void JsonWriter::Flush() {
-    out_.write(block_, static_cast<std::streamsize>(used_));
+    out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
     used_ = 0;
+}
+
+void JsonWriter::Spill() {
+    const std::size_t blocks = used_ / kBlock * kBlock;
+    out_.write(buffer_.get(), static_cast<std::streamsize>(blocks));
+    used_ -= blocks;
+    std::memmove(buffer_.get(), buffer_.get() + blocks, used_);
+}
+
+void JsonWriter::Widen(std::size_t n) {
+    auto wider = std::make_unique_for_overwrite<char[]>(kBlock + n);
+    std::memcpy(wider.get(), buffer_.get(), used_);
+    buffer_ = std::move(wider);
+    spare_ = n;
 }
 
 void JsonWriter::Append(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t room = kBlock - used_;
-        if (room == 0) {
-            Flush();
-            continue;
-        }
-        const std::size_t n = std::min(room, bytes.size());
-        std::memcpy(block_ + used_, bytes.data(), n);
+        const std::size_t n = std::min(kSpare, bytes.size());
+        std::memcpy(Reserve(n), bytes.data(), n);
         used_ += n;
         bytes.remove_prefix(n);
     }
@@ -76,7 +85,7 @@ void JsonWriter::Text(std::string_view utf8) {
     std::size_t plain = 0;
     while (plain < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[plain])))
         ++plain;
-    if (plain == utf8.size() && utf8.size() + 2 <= kBlock) {
+    if (plain == utf8.size() && utf8.size() + 2 <= kSpare) {
         char* p = Reserve(utf8.size() + 2);
         *p = '"';
         std::memcpy(p + 1, utf8.data(), utf8.size());
@@ -102,6 +111,7 @@ void JsonWriter::Text(std::string_view utf8) {
 // a time, kEscapeRoom bytes for each (a pair of units takes four bytes).
 void JsonWriter::PutText(std::u16string_view text) {
     constexpr std::size_t kRun = 1024;
+    static_assert(kRun * kEscapeRoom <= kSpare);
     Put('"');
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = std::min(text.size(), i + kRun);

@@ -1,13 +1,15 @@
-// A JSON writer for the drawing document: compact text straight into a block that goes to the
-// stream when full, numbers in the shortest text that reads back as the same double, texts from
-// UTF-16 encoded into UTF-8 where they go. Keys are the document's own ASCII names and are written
-// as they stand. Records of one kind, which share all but their values, are written as pieces of
-// text composed once (Piece) with a value after each.
+// A JSON writer for the drawing document: compact text straight into a buffer that goes to the
+// stream in whole blocks (the file system then takes whole pages, and large ones), numbers in the
+// shortest text that reads back as the same double, texts from UTF-16 encoded into UTF-8 where they
+// go. Keys are the document's own ASCII names and are written as they stand. Records of one kind,
+// which share all but their values, are written as pieces of text composed once (Piece) with a
+// value after each.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ namespace lumojson {
 
 class JsonWriter {
   public:
+    // The unit of what goes to the stream: all but the last write are whole blocks, so that a
+    // file is written at offsets and in lengths that are multiples of it. (Larger blocks cost
+    // the file system more time, not less.)
+    static constexpr std::size_t kBlock = 1 << 16;
+
     // JSON text composed beforehand, such as a record's text between two of its values; kept
     // with room to be copied in whole 16-byte moves, 32 bytes at least.
     class Piece {
@@ -30,18 +37,19 @@ class JsonWriter {
         std::size_t size_;
     };
 
-    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    explicit JsonWriter(std::ostream& out)
+        : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kBlock + kSpare)) {}
     ~JsonWriter() { Flush(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
     void Key(std::string_view name) {
-        used_ = static_cast<std::size_t>(KeyAt(name, 0) - block_);
+        WrittenTo(KeyAt(name, 0));
         afterValue_ = false;
     }
     void Int(long long value) {
         BeforeValue();
-        used_ = static_cast<std::size_t>(IntAt(Reserve(kIntRoom), value) - block_);
+        WrittenTo(IntAt(Reserve(kIntRoom), value));
     }
     void Bool(bool value);
     // A non-finite number has no JSON text: it is written as null.
@@ -55,13 +63,11 @@ class JsonWriter {
     void EndObject() { Close('}'); }
     void StartArray() { Open('['); }
     void EndArray() { Close(']'); }
-    // Hands what is collected to the stream.
+    // Hands everything collected to the stream.
     void Flush();
 
     // Key and value in one call, with room made once for both.
-    void Field(std::string_view name, int value) {
-        used_ = static_cast<std::size_t>(IntAt(KeyAt(name, kIntRoom), value) - block_);
-    }
+    void Field(std::string_view name, int value) { WrittenTo(IntAt(KeyAt(name, kIntRoom), value)); }
     void Field(std::string_view name, double value);
     void Field(std::string_view name, std::string_view utf8) {
         Key(name);
@@ -74,8 +80,12 @@ class JsonWriter {
     // Writing by pieces through a cursor: Room(n) answers where n bytes of room start, the
     // static writers below write at a cursor and answer their end, and WrittenTo(end) takes
     // everything up to end as written (before any other call).
-    char* Room(std::size_t n) { return Reserve(n); }
-    void WrittenTo(char* end) { used_ = static_cast<std::size_t>(end - block_); }
+    char* Room(std::size_t n) {
+        if (n > spare_) [[unlikely]]
+            Widen(n);
+        return Reserve(n);
+    }
+    void WrittenTo(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     // The room a piece takes at a cursor: the piece and the bytes after it that it overwrites.
     static std::size_t RoomOf(const Piece& piece) { return piece.text_.size(); }
     static char* PieceAt(char* p, const Piece& piece) {
@@ -112,7 +122,9 @@ class JsonWriter {
     }
 
   private:
-    static constexpr std::size_t kBlock = 1 << 16;
+    // The room the writer's own calls take at most beyond a full block (a text in one piece, a
+    // run of a UTF-16 text, a key and its value).
+    static constexpr std::size_t kSpare = 1 << 13;
     // The key (with the comma before it when a value came last) written, with room for
     // valueRoom more bytes after it; answers where its value goes, which the caller writes.
     char* KeyAt(std::string_view name, std::size_t valueRoom) {
@@ -125,11 +137,16 @@ class JsonWriter {
         afterValue_ = true;
         return p;
     }
-    // Room for n more bytes.
-    char* Reserve(std::size_t n) {
-        if (used_ + n > kBlock) Flush();
-        return block_ + used_;
+    // Room for n more bytes (at most spare_): a whole block collected goes to the stream first.
+    char* Reserve([[maybe_unused]] std::size_t n) {
+        if (used_ >= kBlock) [[unlikely]]
+            Spill();
+        return buffer_.get() + used_;
     }
+    // Hands the whole blocks collected to the stream and moves what follows them to the front.
+    void Spill();
+    // Makes the room beyond a full block n bytes.
+    void Widen(std::size_t n);
     void Append(std::string_view bytes);
     // Writes at p the escape sequence of a byte that a JSON string cannot hold as it is (at most
     // kEscapeRoom bytes) and answers its end.
@@ -183,7 +200,8 @@ class JsonWriter {
     }
 
     std::ostream& out_;
-    char block_[kBlock];
+    std::unique_ptr<char[]> buffer_;  // a block and the room beyond it
+    std::size_t spare_ = kSpare;      // the room beyond a block
     std::size_t used_ = 0;
     bool afterValue_ = false;  // a value was the last thing written: the next one needs a comma
 };
