@@ -19,8 +19,8 @@ namespace lumojson {
 class JsonWriter {
   public:
     // The unit of what goes to the stream: all but the last write are whole blocks, so that a
-    // file is written at offsets and in lengths that are multiples of it. (Larger blocks cost
-    // the file system more time, not less.)
+    // file is written at offsets and in lengths that are multiples of it. (Larger blocks write
+    // no faster, and this one stays in the processor's cache.)
     static constexpr std::size_t kBlock = 1 << 16;
 
     // JSON text composed beforehand, such as a record's text between two of its values; kept
