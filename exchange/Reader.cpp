@@ -378,16 +378,18 @@ bool TJGdata::ReadLayerLine(const TokenTable& t) {
     return true;
 }
 
-// "cn$" (font), "cn" (text style), "cc".
+// "cn$" (font), "cn" (text style), "cc". Token 0 begins with "c" (ReadSettingLine), so its second
+// character decides at once: text lines ("ch", "cs", ...) pass on without a comparison of keywords.
 bool TJGdata::ReadTextAttrLine(const TokenTable& t) {
     const u16string_view t0 = t[0];
-    if (t0.starts_with(u"cn$")) {
+    const char16_t second = t0.size() < 2 ? u'\0' : t0[1];
+    if (second == u'n' && t0.size() > 2 && t0[2] == u'$') {
         const u16string_view name = t0.substr(3);
         if (CurFont.empty()) CurFont.assign(name);
         w_Font.assign(name);
-    } else if (t0.starts_with(u"cn")) {
+    } else if (second == u'n') {
         ReadTextStyle(t);
-    } else if (t0.starts_with(u"cc")) {
+    } else if (second == u'c') {
         w_Mbs = CcValue(t0);
     } else {
         return false;

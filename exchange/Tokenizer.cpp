@@ -134,11 +134,12 @@ std::u16string_view TokenTable::Decoded(std::size_t k) const {
 // A token of plain bytes that a quotation mark interrupts, as text lines end: splitting ends
 // there, so the token is its bytes before the mark and every character after it but control
 // characters, the mark dropped, as SplitCarefully would make it. Both parts decode straight into
-// the token's buffer, which is then the token: one decoding and no further copy.
+// the token's buffer, which is then the token: one decoding and no further copy. A text line's
+// mark stands at its token's start, so that usually only the part after it is decoded.
 void TokenTable::QuotedToken(std::string_view before, std::string_view after, std::size_t slot) {
     if (chars_.size() < before.size() + after.size()) chars_.resize(before.size() + after.size());
     char16_t* const out = chars_.data();
-    char16_t* const text = decoder_->DecodeTo(before, out);
+    char16_t* const text = before.empty() ? out : decoder_->DecodeTo(before, out);
     char16_t* const last =
         std::remove_if(text, decoder_->DecodeTo(after, text), [](char16_t c) { return c < 0x20; });
     texts_[slot] = {out, static_cast<std::size_t>(last - out)};

@@ -2,6 +2,7 @@
 // and writing with the write-failure seam in front of the operating system.
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -133,13 +134,42 @@ std::optional<LoadedText> LoadRest(FileBytes& in, std::string_view head, int cod
     return loaded;
 }
 
-// The first CR, LF or NUL from p on, or end.
-const char* FindLineBreak(const char* p, const char* end) {
-    return detail::FindLineBreakByte(p, end);
-}
-const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
-    return p + detail::FindLineBreakOrNul({p, static_cast<std::size_t>(end - p)}, 0);
-}
+// The line breaks (CR, LF, NUL) of a block, one after the other. In bytes, sixty-four are looked
+// at a time and the bits of the last look are kept, so that the lines that end among them need no
+// look of their own and no loop that stops at a line's end: a line costs a branch the processor
+// mispredicts less often than once. The last bytes of the block are searched from each line's
+// start.
+template <class Unit>
+class LineBreaks {
+  public:
+    explicit LineBreaks(const Unit* end) : end_(end) {}
+
+    // The first line break from p on, or the block's end; p never goes back from one call to the
+    // next.
+    const Unit* Next(const Unit* p) {
+        if constexpr (sizeof(Unit) == 1) {
+            for (;;) {
+                if (!looked_ || p - window_ >= 64) {
+                    if (end_ - p < 64) return detail::FindLineBreakByte(p, end_);
+                    window_ = p;
+                    bits_ = detail::LineBreakBits(p);
+                    looked_ = true;
+                }
+                const std::uint64_t ahead = bits_ & (~std::uint64_t{0} << (p - window_));
+                if (ahead != 0) return window_ + std::countr_zero(ahead);
+                p = window_ + 64;
+            }
+        } else {
+            return p + detail::FindLineBreakOrNul({p, static_cast<std::size_t>(end_ - p)}, 0);
+        }
+    }
+
+  private:
+    const Unit* end_;
+    const Unit* window_ = nullptr;  // the first of the sixty-four units looked at last
+    std::uint64_t bits_ = 0;        // their line breaks
+    bool looked_ = false;
+};
 
 // Hands every whole line from p (where a line begins, or the LF of a CR LF whose CR ended the
 // last block: crPending) to end over to lines; answers how many units of an unfinished line
@@ -152,8 +182,9 @@ std::size_t HandOverEveryLine(const Unit* p, const Unit* end, bool atEnd, bool& 
         if (*p == Unit{'\n'}) ++p;
         crPending = false;
     }
+    LineBreaks<Unit> breaks(end);
     for (;;) {
-        const Unit* const lineEnd = FindLineBreak(p, end);
+        const Unit* const lineEnd = breaks.Next(p);
         if (lineEnd == end) break;
         if (*lineEnd == Unit{'\0'}) {
             if (lineEnd > p) lines.Line(p, lineEnd);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -21,6 +22,15 @@ inline const char* FindLineBreakByteScalar(const char* p, const char* end) {
     while (p < end && *p != '\r' && *p != '\n' && *p != '\0')
         ++p;
     return p;
+}
+
+// The CR, LF and NUL bytes among the sixty-four from p on: bit i for the byte at p + i.
+inline std::uint64_t LineBreakBitsScalar(const char* p) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\0') bits |= std::uint64_t{1} << i;
+    }
+    return bits;
 }
 
 // FindLineBreakOrNul (Platform.h): the first CR, LF or NUL code unit from from on.
@@ -74,6 +84,21 @@ inline const char* FindLineBreakByteSse2(const char* p, const char* end) {
         if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
     }
     return FindLineBreakByteScalar(p, end);
+}
+
+// Sixteen bytes at a time, compared with CR, LF and NUL at once, four times.
+inline std::uint64_t LineBreakBitsSse2(const char* p) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, nul));
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)))
+                << (16 * k);
+    }
+    return bits;
 }
 
 // Eight code units at a time, compared with CR, LF and NUL at once.
@@ -170,6 +195,9 @@ inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
 
 inline const char* FindLineBreakByte(const char* p, const char* end) {
     return LUMO_WIDEST_TIER(FindLineBreakByte)(p, end);
+}
+inline std::uint64_t LineBreakBits(const char* p) {
+    return LUMO_WIDEST_TIER(LineBreakBits)(p);
 }
 inline std::size_t CopyAscii(const unsigned char* in, std::size_t size, char16_t* out) {
     return LUMO_WIDEST_TIER(CopyAscii)(in, size, out);

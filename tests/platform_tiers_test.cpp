@@ -37,6 +37,40 @@ TEST(PlatformTiers, FindLineBreakByteStopsAtTheFirstCrLfOrNul) {
     ExpectScanTiersMatch(kLineBreakByteTiers, "ab c=\"\x82\xA0"sv, interesting, IsLineBreakOrNul);
 }
 
+const Tier<std::uint64_t(const char*)> kLineBreakBitsTiers[] = {
+    {"scalar", detail::LineBreakBitsScalar},
+#ifdef __SSE2__
+    {"sse2", detail::LineBreakBitsSse2},
+#endif
+};
+
+// Each tier marks the CR, LF and NUL bytes of sixty-four, and no other, at every place.
+TEST(PlatformTiers, LineBreakBitsMarkEveryCrLfAndNulOfSixtyFour) {
+    const std::string_view interesting = "\r\n\0\x0C\x0E\x8D\x8A\xFF"sv;
+    for (const auto& tier : kLineBreakBitsTiers) {
+        SCOPED_TRACE(tier.name);
+        ForEachTierInput("ab c=\"\x82\xA0"sv, interesting, [&](std::string_view text) {
+            if (text.size() < 64) return true;
+            const std::vector<char> bytes = Exact(text);
+            for (std::size_t from = 0; from + 64 <= bytes.size(); from += 3) {
+                std::uint64_t want = 0;
+                for (std::size_t i = 0; i < 64; ++i) {
+                    if (IsLineBreakOrNul(static_cast<unsigned char>(bytes[from + i]))) {
+                        want |= std::uint64_t{1} << i;
+                    }
+                }
+                const std::uint64_t got = tier.run(bytes.data() + from);
+                if (got != want) {
+                    ADD_FAILURE() << std::hex << got << " instead of " << want << " from " << from
+                                  << ": " << Hex(text);
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+}
+
 const Tier<std::size_t(std::u16string_view, std::size_t)> kLineBreakOrNulTiers[] = {
     {"scalar", detail::FindLineBreakOrNulScalar},
 #ifdef __SSE2__
