@@ -115,10 +115,10 @@ NewFile::Created NewFile::Create(const std::u16string& path, std::optional<unsig
 }
 
 // The bytes written are handed to the medium in steps while the rest is still being made, so that
-// the flush at the end waits only for the last of them: saving the answer of a drawing of
-// 1,000,000 entities (54 MB) waited 98 to 110 ms in fsync, 71 to 81 ms so (medians of 9 runs). Only
-// whole pages are handed on, so that none is written twice. The flush still decides: a step that
-// the system does not take changes nothing but the time.
+// the flush at the end waits only for the last of them: saving the answer to a drawing of
+// 1,000,000 entities (49 MB) waited 98 to 110 ms in fsync, 71 to 81 ms so (medians of 8 or 9 runs
+// in each of four rounds). Only whole pages are handed on, so that none is written twice. The flush
+// still decides: a step that the system does not take changes nothing but the time.
 bool NewFile::Write(std::string_view bytes) {
     if (handle_ < 0 || !WriteFully(static_cast<int>(handle_), bytes)) return false;
     written_ += bytes.size();
