@@ -151,13 +151,25 @@ void TCommandLines::Append(std::size_t i, std::u16string_view text) {
     places_[i] = PlaceOf(blocks_.size() - 1, place, length);
 }
 
+void TCommandLines::FreeText::operator()(char16_t* text) const {
+    ::operator delete[](text, alignment);
+}
+
+// A block that is made ready in bulk begins on a boundary of the system's large pages, so that
+// all of it can be backed by them, not only its aligned middle: replaying a drawing of 1,000,000
+// entities took some 2,700 faults of small pages in the blocks' heads and tails otherwise.
 void TCommandLines::AddBlock(std::size_t count) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("TCommandLines: too many blocks");
     const std::size_t previous = blocks_.empty() ? kFirstBlock / 2 : blocks_.back().size;
     Block block;
     block.size = std::max(count, std::min(2 * previous, kLargestBlock));
-    block.text.reset(new char16_t[block.size]);
-    block.prepared = block.size < kPrepareStep ? block.size : 0;
+    const bool bulk = block.size >= kPrepareStep;
+    const auto alignment = static_cast<std::align_val_t>(bulk ? platform::kLargePageAlignment
+                                                              : alignof(std::max_align_t));
+    block.text = {
+        static_cast<char16_t*>(::operator new[](block.size * sizeof(char16_t), alignment)),
+        FreeText{alignment}};
+    block.prepared = bulk ? 0 : block.size;
     blocks_.push_back(std::move(block));
 }
 

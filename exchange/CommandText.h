@@ -4,9 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,13 +37,25 @@ class LineBuilder {
         return *this;
     }
 
-    // The numbers separated by single blanks, none before the first or after the last.
+    // The numbers separated by single blanks, none before the first or after the last. A value
+    // with the bits of the one two places before it (the same coordinate of the point before, as
+    // the ends of a line drawn along an axis share) takes a copy of that one's text: the same bits
+    // give the same text. Replaying a drawing of 200,000 entities copies 116,000 of its 731,000
+    // numbers so.
     template <std::size_t N>
     LineBuilder& Numbers(const double (&values)[N]) {
         static_assert(N <= kMaxNumbers);
+        std::size_t starts[N], ends[N];  // where the text of each number begins and ends
         for (std::size_t k = 0; k < N; ++k) {
             if (k > 0) Blank();
-            size_ = static_cast<std::size_t>(MyFormatFloat(values[k], text_ + size_) - text_);
+            starts[k] = size_;
+            if (k >= 2 && std::bit_cast<std::uint64_t>(values[k]) ==
+                              std::bit_cast<std::uint64_t>(values[k - 2])) {
+                CopyNumber(starts[k - 2], ends[k - 2]);
+            } else {
+                size_ = static_cast<std::size_t>(MyFormatFloat(values[k], text_ + size_) - text_);
+            }
+            ends[k] = size_;
         }
         return *this;
     }
@@ -65,7 +79,8 @@ class LineBuilder {
     LineBuilder& Hex(int value) {
         char digits[8];
         const char* const end =
-            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16).ptr;
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16)
+                .ptr;
         for (const char* p = digits; p != end; ++p)
             text_[size_++] = static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
         return *this;
@@ -77,6 +92,17 @@ class LineBuilder {
     operator std::u16string_view() const { return Done(); }
 
   private:
+    // Appends the text of an earlier number, from start to end. A copy of fixed size is a few
+    // moves where one of the text's own length is a call: kMyFloatMaxChars code units go through
+    // registers, those past the text's end included, which the following ones overwrite or
+    // leave uncounted; the room for the number that is appended takes them.
+    void CopyNumber(std::size_t start, std::size_t end) {
+        char16_t number[kMyFloatMaxChars];
+        std::memcpy(number, text_ + start, sizeof number);
+        std::memcpy(text_ + size_, number, sizeof number);
+        size_ += end - start;
+    }
+
     char16_t text_[kMaxKeyword + kMaxNumbers * (kMyFloatMaxChars + 1) + 1 + kMyIntMaxChars +
                    kTextHeaderEnd.size()];
     std::size_t size_ = 0;  // a length, not a pointer, so that a copy of the builder is whole

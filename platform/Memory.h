@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// Memory that is to be prepared in bulk is best aligned to this many bytes: Linux backs only the
+// parts of a range that are aligned so with its large pages.
+constexpr std::size_t kLargePageAlignment = std::size_t{2} << 20;
+
 // Prepares memory that is about to be filled for the first time: of the reserved bytes from data
 // on, the first expected ones will be written soon. Where the system can, the reserved memory is
 // backed by large pages (Linux: transparent huge pages for its 2 MiB-aligned part) and the

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr std::uintptr_t kPage = 4096;
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t kHugePage = kLargePageAlignment;
 
 std::uintptr_t Down(std::uintptr_t address, std::uintptr_t unit) {
     return address & ~(unit - 1);

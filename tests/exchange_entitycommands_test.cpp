@@ -1,11 +1,15 @@
 // Entity commands: the lines of each entity, and degenerate geometry dropped at the tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "lumo/Exchange.h"
+#include "lumo/MyFunc.h"
 #include "lumo/Platform.h"
 #include "support/BufferLines.h"
 #include "support/PinnedCodePage.h"
@@ -41,6 +45,77 @@ TEST(EntityLine, CoincidingEndsAtTheTolerance) {
         {"OnlyOneAxisClose", [](TJGdata& d) { d.S_Line(0, 0, 5e-11, 3); }, {u"0 0 5E-11 3"}},
         {"Numbers", [](TJGdata& d) { d.S_Line(-1.5, 2.25, 1e15, 0.1); }, {u"-1.5 2.25 1E15 0.1"}},
     });
+}
+
+// A number that repeats the one two places before it (a line along an axis) is written as any
+// other: as MyFloatToStr writes it, also where the two differ in their bits only (0 and -0) or
+// take the longest texts.
+TEST(EntityLine, RepeatedNumbersWrittenAsTheOthers) {
+    ExpectLines({
+        {"AlongY",
+         [](TJGdata& d) { d.S_Line(3725, 19425, 3725, 22560); },
+         {u"3725 19425 3725 22560"}},
+        {"AlongX",
+         [](TJGdata& d) { d.S_Line(1812.80337296057, 5320.45735324205, 3258.5, 5320.45735324205); },
+         {u"1812.80337296057 5320.45735324205 3258.5 5320.45735324205"}},
+        {"Negative", [](TJGdata& d) { d.S_Line(-1.5, 2, -1.5, -3); }, {u"-1.5 2 -1.5 -3"}},
+        {"ZeroAndMinusZero", [](TJGdata& d) { d.S_Line(-0.0, 1, 0.0, 2); }, {u"0 1 0 2"}},
+        {"MinusZeroAndZero", [](TJGdata& d) { d.S_Line(0.0, 1, -0.0, 2); }, {u"0 1 0 2"}},
+        {"Scientific", [](TJGdata& d) { d.S_Line(1e-20, 0, 1e-20, 5); }, {u"1E-20 0 1E-20 5"}},
+        {"LongestTexts",
+         [](TJGdata& d) {
+             const double v = -1.23456789012345e-100;
+             d.S_SolidO(v, v, 2, 1, v, 1.23456789012345, v, 1.23456789012345);
+         },
+         {u"so -1.23456789012345E-100 -1.23456789012345E-100 2 1 -1.23456789012345E-100 "
+          u"1.23456789012345 -1.23456789012345E-100 1.23456789012345"}},
+    });
+    // Random numbers, each repeating the one two places before it or the one before it often.
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    const double pool[] = {0.0,
+                           -0.0,
+                           1,
+                           -1.5,
+                           0.1,
+                           2.5,
+                           1e-20,
+                           1e15,
+                           99999.999,
+                           1234.5678901234,
+                           -123456789012.345,
+                           -1.23456789012345e-100,
+                           1e300};
+    int written[2] = {0, 0};  // lines, rings
+    for (int round = 0; round < 2000; ++round) {
+        double v[8];
+        for (int k = 0; k < 8; ++k) {
+            const unsigned pick = rng() % 8;
+            v[k] = k >= 2 && pick < 4    ? v[k - 2]
+                   : k >= 1 && pick == 4 ? v[k - 1]
+                   : pick == 5           ? any(rng)
+                                         : pool[rng() % std::size(pool)];
+        }
+        auto plain = [&v](std::u16string keyword, int count) {
+            for (int k = 0; k < count; ++k) {
+                if (k > 0) keyword += u' ';
+                keyword += MyFloatToStr(v[k]);
+            }
+            return keyword;
+        };
+        // Either command may leave out what it does not accept (coinciding ends, a ring whose
+        // radii do not fit).
+        TJGdata d;
+        d.S_Line(v[0], v[1], v[2], v[3]);
+        d.S_SolidO(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        for (const std::u16string& line : BufferLines(d)) {
+            const bool ring = line.starts_with(u"so ");
+            EXPECT_EQ(line, ring ? plain(u"so ", 8) : plain(u"", 4));
+            ++written[ring];
+        }
+    }
+    EXPECT_GT(written[0], 1000);
+    EXPECT_GT(written[1], 100);
 }
 
 TEST(EntityPolyline, BracketsAndCollectedSegments) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumo/Platform.h"
@@ -172,6 +173,36 @@ TEST_F(ReplaceTest, LeftoverTemporaryFilesDoNotDisturbTheNextSave) {
     for (const std::string& name : leftovers)
         EXPECT_EQ(dir.read(name), "part of a killed save");
     EXPECT_EQ(Entries().size(), 3u);
+}
+
+// A content of many megabytes, written in pieces of uneven sizes that end anywhere within a
+// page, replaces a longer file and reads back whole; a medium that fills up after several
+// megabytes leaves the old file as it was.
+TEST_F(ReplaceTest, ContentOfManyMegabytesReplacesWholeOrNothing) {
+    std::mt19937 rng(21);
+    std::string content(13u << 20, '\0');
+    for (char& c : content)
+        c = static_cast<char>(rng());
+    const std::string old(15u << 20, 'o');
+    auto fill = [&](platform::FileWriter& out) {
+        std::size_t at = 0;
+        while (at < content.size()) {
+            const std::size_t piece =
+                std::min<std::size_t>(1 + rng() % (1u << 20), content.size() - at);
+            if (!out.Write(std::string_view(content).substr(at, piece))) return false;
+            at += piece;
+        }
+        return true;
+    };
+    for (const bool mediumFull : {false, true}) {
+        SCOPED_TRACE(mediumFull);
+        const std::u16string path = dir.write("f.txt", old);
+        if (mediumFull) platform::testing::FailWritesAfter(9 << 20);
+        EXPECT_EQ(platform::ReplaceFileWhole(path, fill), !mediumFull);
+        platform::testing::FailWritesAfter(-1);
+        EXPECT_TRUE(dir.read("f.txt") == (mediumFull ? old : content));
+        EXPECT_EQ(Entries(), std::vector<std::string>{"f.txt"});
+    }
 }
 
 #ifdef _WIN32

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,9 +152,15 @@ class TCommandLines {
     void swap(TCommandLines& other) noexcept;
 
   private:
+    // Frees a block's text, which was allocated with this alignment.
+    struct FreeText {
+        std::align_val_t alignment;
+        void operator()(char16_t* text) const;
+    };
+
     // A block of text; lines are copied into it one after the other.
     struct Block {
-        std::unique_ptr<char16_t[]> text;
+        std::unique_ptr<char16_t[], FreeText> text;
         std::size_t size = 0;      // code units
         std::size_t used = 0;      // code units taken by lines
         std::size_t prepared = 0;  // code units made ready for writing (see Room)
