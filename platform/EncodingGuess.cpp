@@ -3,6 +3,7 @@
 // DF; lead bytes 81 to 9F and E0 to FC, each with a trail byte 40 to 7E or 80 to FC).
 #include "platform/EncodingGuess.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -31,30 +32,46 @@ const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end)
     return p;
 }
 
-bool Within(unsigned char b, unsigned char low, unsigned char high) {
+constexpr bool Within(unsigned char b, unsigned char low, unsigned char high) {
     return b >= low && b <= high;
 }
 
-bool IsShiftJisLead(unsigned char b) {
+constexpr bool IsShiftJisLead(unsigned char b) {
     return Within(b, 0x81, 0x9F) || Within(b, 0xE0, 0xFC);
 }
 
-bool IsShiftJisTrail(unsigned char b) {
+constexpr bool IsShiftJisTrail(unsigned char b) {
     return Within(b, 0x40, 0x7E) || Within(b, 0x80, 0xFC);
 }
 
+// What a byte may be in Shift-JIS, as bits: ASCII, another character of its own, a lead byte, a
+// trail byte.
+constexpr unsigned char kAscii = 1, kHighSingle = 2, kLead = 4, kTrail = 8;
+constexpr std::array<unsigned char, 256> kShiftJisRoles = [] {
+    std::array<unsigned char, 256> roles{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        roles[byte] = static_cast<unsigned char>(
+            (byte < 0x80 ? kAscii : 0) | (Within(byte, 0xA1, 0xDF) ? kHighSingle : 0) |
+            (IsShiftJisLead(byte) ? kLead : 0) | (IsShiftJisTrail(byte) ? kTrail : 0));
+    }
+    return roles;
+}();
+
 // The first byte at or after p that does not begin a whole Shift-JIS character; end when there is
 // none. Stops at a byte that fits no character and at a lead byte whose trail is not in the
-// piece; runs of ASCII go as in SkipAscii.
+// piece; runs of ASCII go as in SkipAscii. One look-up tells what a byte may be: the bytes from
+// 0x80 on come mostly in pairs, with a few ASCII bytes between them.
 const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            p = SkipAscii(p, end);
-        } else if (Within(b, 0xA1, 0xDF)) {
-            ++p;
-        } else if (IsShiftJisLead(b) && end - p >= 2 && IsShiftJisTrail(p[1])) {
+        const unsigned char role = kShiftJisRoles[*p];
+        if ((role & kLead) != 0) {
+            if (end - p < 2 || (kShiftJisRoles[p[1]] & kTrail) == 0) break;
             p += 2;
+        } else if ((role & kAscii) != 0) {
+            p = SkipAscii(p + 1, end);
+        } else if ((role & kHighSingle) != 0) {
+            ++p;
         } else {
             break;
         }

@@ -323,4 +323,107 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
     }
 }
 
+// Which encoding a text fits, written from the guess's rules, one character at a time.
+bool FitsUtf8(std::string_view text) {
+    const auto unit = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = unit(i);
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) more = 1;
+        if (b >= 0xE0 && b <= 0xEF) more = 2;
+        if (b >= 0xF0 && b <= 0xF4) more = 3;
+        if (b >= 0x80 && more == 0) return false;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= text.size() || unit(i + k) < low || unit(i + k) > high) return false;
+            low = 0x80;
+            high = 0xBF;
+        }
+        i += 1 + static_cast<std::size_t>(more);
+    }
+    return true;
+}
+
+bool FitsShiftJis(std::string_view text) {
+    const auto unit = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = unit(i);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (!lead || ++i == text.size()) return false;
+        const unsigned char t = unit(i);
+        if (!((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))) return false;
+    }
+    return true;
+}
+
+int PlainGuess(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) return 20127;
+    if (FitsUtf8(text)) return 65001;
+    return FitsShiftJis(text) ? 932 : 0;
+}
+
+// The encoding guess passes over runs of ASCII and whole characters at once, and keeps a
+// character cut between two pieces for the next. Texts of characters at the edges of their
+// ranges, valid in one encoding or with one odd byte among them, fed whole, in random pieces and
+// one byte at a time, get the plain answer.
+TEST(PlatformTiers, EncodingGuessFedWholeOrInPiecesGivesThePlainAnswer) {
+    constexpr std::string_view kShiftJis[] = {"a",
+                                              "0 0 1 1\r\n",
+                                              "\x81\x40",
+                                              "\x9F\xFC",
+                                              "\xE0\x7E",
+                                              "\xFC\x80",
+                                              "\x88\x9F",
+                                              "\xA1",
+                                              "\xDF",
+                                              "\xB1\xB2",
+                                              "\x82\xA0\x82\xA2",
+                                              "0123456789abcdef0123456789abcdef0123456789"};
+    constexpr std::string_view kUtf8[] = {"a",
+                                          "0 0 1 1\r\n",
+                                          "\xC2\x80",
+                                          "\xDF\xBF",
+                                          "\xE0\xA0\x80",
+                                          "\xED\x9F\xBF",
+                                          "\xEF\xBF\xBD",
+                                          "\xF0\x90\x80\x80",
+                                          "\xF4\x8F\xBF\xBF",
+                                          "0123456789abcdef0123456789abcdef"};
+    constexpr char kOdd[] = {'\x80', '\xA0', '\xFD', '\xFF', '\x81', '\xE0', '\xC2', '\xF4',
+                             '\x3F', '\x7F', '\x40', '\x7E', '\xFC', '\xDF', '\x00', '\x20'};
+    std::mt19937 random(932);
+    std::vector<int> answers;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const bool shiftJis = round % 2 == 0;
+        for (auto n = random() % 12; n > 0; --n) {
+            text += shiftJis ? kShiftJis[random() % std::size(kShiftJis)]
+                             : kUtf8[random() % std::size(kUtf8)];
+        }
+        if (round % 3 != 0) text.insert(random() % (text.size() + 1), 1, kOdd[random() % 16]);
+        platform::EncodingGuess byByte, whole, pieces;
+        for (const char c : text)
+            byByte.Feed({&c, 1});
+        whole.Feed(text);
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t size = std::min<std::size_t>(1 + random() % 9, text.size() - from);
+            pieces.Feed(std::string_view(text).substr(from, size));
+            from += size;
+        }
+        const int want = PlainGuess(text);
+        EXPECT_EQ(whole.CodePage(), want) << Hex(std::string_view(text));
+        EXPECT_EQ(pieces.CodePage(), want) << Hex(std::string_view(text));
+        EXPECT_EQ(byByte.CodePage(), want) << Hex(std::string_view(text));
+        answers.push_back(want);
+    }
+    // The texts reach every answer.
+    for (const int answer : {20127, 65001, 932, 0})
+        EXPECT_NE(std::count(answers.begin(), answers.end(), answer), 0) << answer;
+}
+
 }  // namespace
