@@ -69,7 +69,8 @@ const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* e
             if (end - p < 2 || (kShiftJisRoles[p[1]] & kTrail) == 0) break;
             p += 2;
         } else if ((role & kAscii) != 0) {
-            p = SkipAscii(p + 1, end);
+            // Mostly one ASCII byte stands between two characters, or ends a piece.
+            if (++p < end && *p < 0x80) p = SkipAscii(p, end);
         } else if ((role & kHighSingle) != 0) {
             ++p;
         } else {
