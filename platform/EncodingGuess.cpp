@@ -60,8 +60,8 @@ constexpr std::array<unsigned char, 256> kShiftJisRoles = [] {
 
 // The first byte at or after p that does not begin a whole Shift-JIS character; end when there is
 // none. Stops at a byte that fits no character and at a lead byte whose trail is not in the
-// piece; runs of ASCII go as in SkipAscii. One look-up tells what a byte may be: the bytes from
-// 0x80 on come mostly in pairs, with a few ASCII bytes between them.
+// piece; runs of ASCII go as in SkipAscii, a single ASCII byte at once. One look-up tells what a
+// byte may be: the bytes from 0x80 on come mostly in pairs, with a few ASCII bytes between them.
 const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
         const unsigned char role = kShiftJisRoles[*p];
@@ -80,17 +80,64 @@ const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* e
     return p;
 }
 
+// A byte from 0x80 on that begins a well-formed UTF-8 character: how many bytes follow it, and
+// the range of the first of them (the others are 80 to BF); more is 0 for any other byte.
+struct Utf8Lead {
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;
+};
+
+constexpr Utf8Lead Utf8LeadOf(unsigned char b) {
+    if (Within(b, 0xC2, 0xDF)) return {1};
+    if (Within(b, 0xE0, 0xEF)) {
+        // no overlong form, no surrogate
+        return {2, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
+    }
+    if (Within(b, 0xF0, 0xF4)) {
+        // no overlong form, nothing above U+10FFFF
+        return {3, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
+    }
+    return {};
+}
+
+// The first byte at or after p that does not begin a whole well-formed UTF-8 character; end when
+// there is none. Stops at a byte that fits no character and at a character that the piece does
+// not hold whole; runs of ASCII go as in SkipShiftJis.
+const unsigned char* SkipUtf8(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (*p < 0x80) {
+            if (++p < end && *p < 0x80) p = SkipAscii(p, end);
+            continue;
+        }
+        const Utf8Lead lead = Utf8LeadOf(*p);
+        if (lead.more == 0 || end - p <= lead.more || !Within(p[1], lead.low, lead.high)) break;
+        for (int k = 2; k <= lead.more; ++k) {
+            if (!Within(p[k], 0x80, 0xBF)) return p;
+        }
+        p += 1 + lead.more;
+    }
+    return p;
+}
+
 }  // namespace
 
-// Once the bytes can no longer be UTF-8 (a file in code page 932 after its first character that
-// is not ASCII), whole Shift-JIS characters are passed over at once; what they would change is
-// settled.
+// Once the bytes fit only one of UTF-8 and Shift-JIS (a file after its first character that is
+// not ASCII), whole characters of that one are passed over at once; what they would change is
+// settled. Once they fit neither, nothing can change the answer.
 void EncodingGuess::Feed(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
         if (!Pending()) {
-            p = utf8_ ? SkipAscii(p, end) : SkipShiftJis(p, end);
+            if (utf8_) {
+                p = shiftJis_ ? SkipAscii(p, end) : SkipUtf8(p, end);
+            } else if (shiftJis_) {
+                p = SkipShiftJis(p, end);
+            } else {
+                return;
+            }
             if (p == end) break;
         }
         Byte(*p++);
@@ -119,19 +166,11 @@ void EncodingGuess::Utf8Byte(unsigned char b) {
         return;
     }
     if (b < 0x80) return;
-    if (Within(b, 0xC2, 0xDF)) {
-        utf8Pending_ = 1;
-    } else if (Within(b, 0xE0, 0xEF)) {
-        utf8Pending_ = 2;
-        if (b == 0xE0) utf8Low_ = 0xA0;   // no overlong form
-        if (b == 0xED) utf8High_ = 0x9F;  // no surrogate
-    } else if (Within(b, 0xF0, 0xF4)) {
-        utf8Pending_ = 3;
-        if (b == 0xF0) utf8Low_ = 0x90;   // no overlong form
-        if (b == 0xF4) utf8High_ = 0x8F;  // nothing above U+10FFFF
-    } else {
-        utf8_ = false;
-    }
+    const Utf8Lead lead = Utf8LeadOf(b);
+    utf8_ = lead.more > 0;
+    utf8Pending_ = lead.more;
+    utf8Low_ = lead.low;
+    utf8High_ = lead.high;
 }
 
 void EncodingGuess::ShiftJisByte(unsigned char b) {

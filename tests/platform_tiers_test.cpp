@@ -394,18 +394,47 @@ TEST(PlatformTiers, EncodingGuessFedWholeOrInPiecesGivesThePlainAnswer) {
                                           "\xF0\x90\x80\x80",
                                           "\xF4\x8F\xBF\xBF",
                                           "0123456789abcdef0123456789abcdef"};
-    constexpr char kOdd[] = {'\x80', '\xA0', '\xFD', '\xFF', '\x81', '\xE0', '\xC2', '\xF4',
-                             '\x3F', '\x7F', '\x40', '\x7E', '\xFC', '\xDF', '\x00', '\x20'};
+    // Odd bytes, and characters that UTF-8 forbids or cuts short.
+    constexpr std::string_view kOdd[] = {"\x80",
+                                         "\xA0",
+                                         "\xFD",
+                                         "\xFF",
+                                         "\x81",
+                                         "\xE0",
+                                         "\xC2",
+                                         "\xF4",
+                                         "\x3F",
+                                         "\x7F",
+                                         "\x40",
+                                         "\x7E",
+                                         "\xFC",
+                                         "\xDF",
+                                         "\x00"sv,
+                                         "\x20",
+                                         "\xC1\xBF",
+                                         "\xE0\x9F\x80",
+                                         "\xED\xA0\x80",
+                                         "\xEF\xC0\x80",
+                                         "\xE3\x81\xC0",
+                                         "\xF0\x8F\xBF\xBF",
+                                         "\xF0\x90\x80\xC0",
+                                         "\xF4\x90\x80\x80",
+                                         "\xF5\x80\x80",
+                                         "\xE3\x81"};
     std::mt19937 random(932);
     std::vector<int> answers;
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
         const bool shiftJis = round % 2 == 0;
+        // A character of one encoding that the other has not (C2 80 in UTF-8, 81 40 in Shift-JIS)
+        // leaves the guess the one, which it then passes over by whole characters.
+        constexpr std::string_view kStarts[] = {"", "\xC2\x80", "\x81\x40", ""};
+        std::string text(kStarts[round % 4]);
         for (auto n = random() % 12; n > 0; --n) {
             text += shiftJis ? kShiftJis[random() % std::size(kShiftJis)]
                              : kUtf8[random() % std::size(kUtf8)];
         }
-        if (round % 3 != 0) text.insert(random() % (text.size() + 1), 1, kOdd[random() % 16]);
+        if (round % 3 != 0)
+            text.insert(random() % (text.size() + 1), kOdd[random() % std::size(kOdd)]);
         platform::EncodingGuess byByte, whole, pieces;
         for (const char c : text)
             byByte.Feed({&c, 1});
