@@ -32,6 +32,12 @@ const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end)
     return p;
 }
 
+// Past the ASCII byte at p and the run of ASCII after it. Between two characters that are not
+// ASCII mostly one ASCII byte stands, or one ends a piece, so the next byte is looked at first.
+const unsigned char* SkipAsciiFrom(const unsigned char* p, const unsigned char* end) {
+    return ++p < end && *p < 0x80 ? SkipAscii(p, end) : p;
+}
+
 constexpr bool Within(unsigned char b, unsigned char low, unsigned char high) {
     return b >= low && b <= high;
 }
@@ -60,8 +66,8 @@ constexpr std::array<unsigned char, 256> kShiftJisRoles = [] {
 
 // The first byte at or after p that does not begin a whole Shift-JIS character; end when there is
 // none. Stops at a byte that fits no character and at a lead byte whose trail is not in the
-// piece; runs of ASCII go as in SkipAscii, a single ASCII byte at once. One look-up tells what a
-// byte may be: the bytes from 0x80 on come mostly in pairs, with a few ASCII bytes between them.
+// piece; runs of ASCII go as in SkipAsciiFrom. One look-up tells what a byte may be: the bytes from
+// 0x80 on come mostly in pairs, with a few ASCII bytes between them.
 const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
         const unsigned char role = kShiftJisRoles[*p];
@@ -69,8 +75,7 @@ const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* e
             if (end - p < 2 || (kShiftJisRoles[p[1]] & kTrail) == 0) break;
             p += 2;
         } else if ((role & kAscii) != 0) {
-            // Mostly one ASCII byte stands between two characters, or ends a piece.
-            if (++p < end && *p < 0x80) p = SkipAscii(p, end);
+            p = SkipAsciiFrom(p, end);
         } else if ((role & kHighSingle) != 0) {
             ++p;
         } else {
@@ -104,11 +109,11 @@ constexpr Utf8Lead Utf8LeadOf(unsigned char b) {
 
 // The first byte at or after p that does not begin a whole well-formed UTF-8 character; end when
 // there is none. Stops at a byte that fits no character and at a character that the piece does
-// not hold whole; runs of ASCII go as in SkipShiftJis.
+// not hold whole; runs of ASCII go as in SkipAsciiFrom.
 const unsigned char* SkipUtf8(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
         if (*p < 0x80) {
-            if (++p < end && *p < 0x80) p = SkipAscii(p, end);
+            p = SkipAsciiFrom(p, end);
             continue;
         }
         const Utf8Lead lead = Utf8LeadOf(*p);
