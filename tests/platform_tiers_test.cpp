@@ -307,6 +307,12 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
                         return ExpectLeadScanAlike(tier, text, false, false, rest, ""sv, false);
                 }
             });
+        // Lines whose first byte begins no layer line, marked nowhere but where a second byte,
+        // NUL or a byte from 0x80 on stands: each is found at every place of a vector.
+        ForEachTierInput("0 0 1 1\r\nlc2\r\n"sv, "gy\0\x82"sv, [&](std::string_view text) {
+            return (way++ % 2 == 0) ? ExpectLeadScanAlike(tier, text, false, false, 0, ""sv)
+                                    : ExpectLeadScanAlike(tier, text, true, false, 0, ""sv, false);
+        });
         std::mt19937 random(21);
         constexpr std::string_view kPieces[] = {
             "lg",           "ly",   "l",        "g",   "y",           " ",       "\t",
