@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -55,6 +56,13 @@ void TakeFirst(bool& flag, int& current, int value) {
     if (!flag) return;
     current = value;
     flag = false;
+}
+
+// An "lg" or "ly" line selects the layer group or layer value; the first of its kind is the
+// host's current one.
+void SelectLayer(bool& flag, int& current, int& selected, int value) {
+    TakeFirst(flag, current, value);
+    selected = value;
 }
 
 void SetFreeStyle(const TMojisyu& style, double& mw, double& mh, double& md, int& mc) {
@@ -204,6 +212,24 @@ bool MayBeLayerLine(std::basic_string_view<Char> line) {
 // The lines a names-only reading needs: those that may begin with "lg" or "ly" (MayBeLayerLine).
 constexpr platform::LineLead kLayerLead = {'l', {'g', 'y'}};
 
+// A line that is "lg" or "ly" alone or followed by one hexadecimal digit, nothing else: the form
+// of nearly every layer line among a drawing's entities. It is one token that selects a layer
+// group ('g') or layer ('y') and sets no status.
+struct BareLayerLine {
+    char kind;
+    int value;
+};
+
+// The line as a BareLayerLine, or nothing when it has any other form (the tokenizer reads it).
+template <class Char>
+std::optional<BareLayerLine> AsBareLayerLine(std::basic_string_view<Char> line) {
+    if (line.size() < 2 || line.size() > 3 || line[0] != Char{'l'}) return std::nullopt;
+    if (line[1] != Char{'g'} && line[1] != Char{'y'}) return std::nullopt;
+    const int value = line.size() == 3 ? HexDigitValue(line[2]) : 0;
+    if (value < 0) return std::nullopt;
+    return BareLayerLine{static_cast<char>(line[1]), value};
+}
+
 // Hands the lines of a file to a TJGdata's line readers, all of them or those of a lead; remembers
 // whether any line came or was passed over.
 template <class ByteFn, class TextFn, class ProgressFn>
@@ -248,8 +274,8 @@ bool TJGdata::OpenTempFileNames(const std::u16string& fn) {
 
 // Reading names only, a line that cannot be a layer line is passed over: in a byte encoding the
 // platform's scan does not hand it over at all (kLayerLead), in UTF-16 it is passed over at a
-// glance; the others go through the tokenizer and the rows of the layer tables, as in a full
-// reading.
+// glance; a bare "lg" or "ly" line selects at once what its row would select; the others go
+// through the tokenizer and the rows of the layer tables, as in a full reading.
 bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     MojiCode = false;
     replacedChars_ = 0;
@@ -258,6 +284,14 @@ bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     // A line of bytes comes with its decoder, a line of text without one.
     const auto readLine = [this, namesOnly](auto line, const auto&... decoder) {
         if (!namesOnly) return ReadTempLine(line, decoder...);
+        if (const std::optional<BareLayerLine> bare = AsBareLayerLine(line)) {
+            if (bare->kind == 'g') {
+                SelectLayer(w_FlgLGrp, CurLGrp, w_LGrp, bare->value);
+            } else {
+                SelectLayer(w_FlgLay, CurLay, w_Lay, bare->value);
+            }
+            return;  // w_CrvFl stays False: reading names only, no "pl" line raises it
+        }
         if (!MayBeLayerLine(line)) return;
         tokens_->Split(line, decoder...);
         ReadLayerTokens(*tokens_);
@@ -350,13 +384,11 @@ bool TJGdata::ReadLayerLine(const TokenTable& t) {
     const bool hasStatus = t.Count() >= 2;
     if (kind == u'g') {
         const int g = HexDigitAt(t0, 2);
-        TakeFirst(w_FlgLGrp, CurLGrp, g);
-        w_LGrp = g;
+        SelectLayer(w_FlgLGrp, CurLGrp, w_LGrp, g);
         if (int* status = At(LGrpStat, g); status && hasStatus) *status = t.I(1);
     } else if (kind == u'y') {
         const int g = HexDigitAt(t0, 2);
-        TakeFirst(w_FlgLay, CurLay, g);
-        w_Lay = g;
+        SelectLayer(w_FlgLay, CurLay, w_Lay, g);
         if (int* status = At(LayStat, LayerIndex(w_LGrp, g)); status && hasStatus) {
             *status = t.I(1);
         }

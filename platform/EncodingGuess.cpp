@@ -41,6 +41,12 @@ const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end)
     return p;
 }
 
+// Past the ASCII byte at p and the run of ASCII after it. Between two characters that are not
+// ASCII mostly one ASCII byte stands, or one ends a piece, so the next byte is looked at first.
+const unsigned char* SkipAsciiFrom(const unsigned char* p, const unsigned char* end) {
+    return ++p < end && *p < 0x80 ? SkipAscii(p, end) : p;
+}
+
 constexpr bool Within(unsigned char b, unsigned char low, unsigned char high) {
     return b >= low && b <= high;
 }
@@ -53,35 +59,34 @@ constexpr bool IsShiftJisTrail(unsigned char b) {
     return Within(b, 0x40, 0x7E) || Within(b, 0x80, 0xFC);
 }
 
-// What a byte is to Shift-JIS, as bits: a character of its own (00 to 7F, A1 to DF), a lead byte
-// (81 to 9F, E0 to FC), a trail byte (40 to 7E, 80 to FC).
-constexpr unsigned char kSingle = 1, kLead = 2, kTrail = 4;
-
-constexpr std::array<unsigned char, 256> ShiftJisBytes() {
-    std::array<unsigned char, 256> kinds{};
+// What a byte may be in Shift-JIS, as bits: ASCII, another character of its own, a lead byte, a
+// trail byte.
+constexpr unsigned char kAscii = 1, kHighSingle = 2, kLead = 4, kTrail = 8;
+constexpr std::array<unsigned char, 256> kShiftJisRoles = [] {
+    std::array<unsigned char, 256> roles{};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        const bool single = byte < 0x80 || Within(byte, 0xA1, 0xDF);
-        kinds[byte] =
-            static_cast<unsigned char>((single ? kSingle : 0) | (IsShiftJisLead(byte) ? kLead : 0) |
-                                       (IsShiftJisTrail(byte) ? kTrail : 0));
+        roles[byte] = static_cast<unsigned char>(
+            (byte < 0x80 ? kAscii : 0) | (Within(byte, 0xA1, 0xDF) ? kHighSingle : 0) |
+            (IsShiftJisLead(byte) ? kLead : 0) | (IsShiftJisTrail(byte) ? kTrail : 0));
     }
-    return kinds;
-}
+    return roles;
+}();
 
-constexpr std::array<unsigned char, 256> kShiftJisBytes = ShiftJisBytes();
-
-}  // namespace
-
-namespace detail {
-
-const unsigned char* SkipShiftJisOneByOne(const unsigned char* p, const unsigned char* end) {
+// The first byte at or after p that does not begin a whole Shift-JIS character; end when there is
+// none. Stops at a byte that fits no character and at a lead byte whose trail is not in the
+// piece; runs of ASCII go as in SkipAsciiFrom. One look-up tells what a byte may be: the bytes from
+// 0x80 on come mostly in pairs, with a few ASCII bytes between them.
+const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80 || Within(b, 0xA1, 0xDF)) {
-            ++p;
-        } else if (IsShiftJisLead(b) && end - p >= 2 && IsShiftJisTrail(p[1])) {
+        const unsigned char role = kShiftJisRoles[*p];
+        if ((role & kLead) != 0) {
+            if (end - p < 2 || (kShiftJisRoles[p[1]] & kTrail) == 0) break;
             p += 2;
+        } else if ((role & kAscii) != 0) {
+            p = SkipAsciiFrom(p, end);
+        } else if ((role & kHighSingle) != 0) {
+            ++p;
         } else {
             break;
         }
@@ -89,36 +94,64 @@ const unsigned char* SkipShiftJisOneByOne(const unsigned char* p, const unsigned
     return p;
 }
 
-// Between runs of ASCII, eight characters a turn, a character a step: the step is one byte or two
-// by the byte's kind and the next one's, chosen without a branch, and a turn always takes its eight
-// steps unless a byte fits no character, so that ASCII and Japanese characters mixed in a text
-// cost no mispredicted branch each. A turn reads at most sixteen bytes. The last bytes go one
-// by one.
-const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end) {
-    for (;;) {
-        p = SkipAscii(p, end);
-        if (end - p < 16) break;
-        for (int step = 0; step < 8; ++step) {
-            // kLead when this byte is a lead and the next a trail: the two make a character.
-            const unsigned pair = kShiftJisBytes[*p] & (kShiftJisBytes[p[1]] >> 1) & kLead;
-            if (((kShiftJisBytes[*p] & kSingle) | pair) == 0) return p;
-            p += 1 + pair / kLead;
-        }
+// A byte from 0x80 on that begins a well-formed UTF-8 character: how many bytes follow it, and
+// the range of the first of them (the others are 80 to BF); more is 0 for any other byte.
+struct Utf8Lead {
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;
+};
+
+constexpr Utf8Lead Utf8LeadOf(unsigned char b) {
+    if (Within(b, 0xC2, 0xDF)) return {1};
+    if (Within(b, 0xE0, 0xEF)) {
+        // no overlong form, no surrogate
+        return {2, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
     }
-    return SkipShiftJisOneByOne(p, end);
+    if (Within(b, 0xF0, 0xF4)) {
+        // no overlong form, nothing above U+10FFFF
+        return {3, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
+    }
+    return {};
 }
 
-}  // namespace detail
+// The first byte at or after p that does not begin a whole well-formed UTF-8 character; end when
+// there is none. Stops at a byte that fits no character and at a character that the piece does
+// not hold whole; runs of ASCII go as in SkipAsciiFrom.
+const unsigned char* SkipUtf8(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (*p < 0x80) {
+            p = SkipAsciiFrom(p, end);
+            continue;
+        }
+        const Utf8Lead lead = Utf8LeadOf(*p);
+        if (lead.more == 0 || end - p <= lead.more || !Within(p[1], lead.low, lead.high)) break;
+        for (int k = 2; k <= lead.more; ++k) {
+            if (!Within(p[k], 0x80, 0xBF)) return p;
+        }
+        p += 1 + lead.more;
+    }
+    return p;
+}
 
-// Once the bytes can no longer be UTF-8 (a file in code page 932 after its first character that
-// is not ASCII), whole Shift-JIS characters are passed over at once; what they would change is
-// settled.
+}  // namespace
+
+// Once the bytes fit only one of UTF-8 and Shift-JIS (a file after its first character that is
+// not ASCII), whole characters of that one are passed over at once; what they would change is
+// settled. Once they fit neither, nothing can change the answer.
 void EncodingGuess::Feed(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
         if (!Pending()) {
-            p = utf8_ ? SkipAscii(p, end) : detail::SkipShiftJis(p, end);
+            if (utf8_) {
+                p = shiftJis_ ? SkipAscii(p, end) : SkipUtf8(p, end);
+            } else if (shiftJis_) {
+                p = SkipShiftJis(p, end);
+            } else {
+                return;
+            }
             if (p == end) break;
         }
         Byte(*p++);
@@ -147,19 +180,11 @@ void EncodingGuess::Utf8Byte(unsigned char b) {
         return;
     }
     if (b < 0x80) return;
-    if (Within(b, 0xC2, 0xDF)) {
-        utf8Pending_ = 1;
-    } else if (Within(b, 0xE0, 0xEF)) {
-        utf8Pending_ = 2;
-        if (b == 0xE0) utf8Low_ = 0xA0;   // no overlong form
-        if (b == 0xED) utf8High_ = 0x9F;  // no surrogate
-    } else if (Within(b, 0xF0, 0xF4)) {
-        utf8Pending_ = 3;
-        if (b == 0xF0) utf8Low_ = 0x90;   // no overlong form
-        if (b == 0xF4) utf8High_ = 0x8F;  // nothing above U+10FFFF
-    } else {
-        utf8_ = false;
-    }
+    const Utf8Lead lead = Utf8LeadOf(b);
+    utf8_ = lead.more > 0;
+    utf8Pending_ = lead.more;
+    utf8Low_ = lead.low;
+    utf8High_ = lead.high;
 }
 
 void EncodingGuess::ShiftJisByte(unsigned char b) {

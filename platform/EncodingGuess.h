@@ -31,15 +31,4 @@ class EncodingGuess {
     bool shiftJisTrail_ = false;                      // a Shift-JIS lead byte waits for its trail
 };
 
-namespace detail {
-
-// The first byte at or after p that does not begin a whole Shift-JIS character; end when there is
-// none. Stops at a byte that fits no character and at a lead byte whose trail is not in the piece.
-// SkipShiftJis passes runs of ASCII eight or more bytes at once and takes the characters between
-// them without a branch of its own for each; SkipShiftJisOneByOne, its reference, looks at one
-// character at a time, ASCII included. Both give the same answer.
-const unsigned char* SkipShiftJis(const unsigned char* p, const unsigned char* end);
-const unsigned char* SkipShiftJisOneByOne(const unsigned char* p, const unsigned char* end);
-
-}  // namespace detail
 }  // namespace platform

@@ -1,9 +1,10 @@
 // Internal to the platform layer: the scan that reads a block of a file's bytes for a sink that
 // takes only the lines of one lead (LineLead), passing over every other line without looking at
-// it line by line. One vector pass over the block marks the bytes that matter: the lead's first
-// byte, NUL (the end of the text) and the bytes from 0x80 on (for the encoding guess); a vector
-// without any of them is passed over at once. Only at a marked first byte is the line around it
-// looked at, and only at the last line break of the block is the unfinished line found.
+// it line by line. One vector pass over the block marks the bytes that matter: the lead's second
+// bytes (rarer in a drawing than its first, which begins many other lines), NUL (the end of the
+// text) and the bytes from 0x80 on (for the encoding guess); a vector without any of them is
+// passed over at once. Only at a marked second byte is the line around it looked at, and only at
+// the last line break of the block is the unfinished line found.
 //
 // The marks of 64 bytes come in tiers: Scalar (one byte at a time, everywhere), Sse2 (four vectors
 // of sixteen bytes, always on x86-64) and Avx2 (two vectors of thirty-two bytes, chosen at run time
@@ -29,17 +30,17 @@ inline constexpr std::size_t kTextEnded = static_cast<std::size_t>(-1);
 
 // The marks of up to 64 bytes: bit k stands for byte k.
 struct LeadMarks {
-    std::uint64_t firsts = 0;  // the lead's first byte
+    std::uint64_t seconds = 0;  // the lead's second bytes
     std::uint64_t nuls = 0;
     std::uint64_t highs = 0;  // bytes from 0x80 on
 };
 
 // The marks of the n bytes (at most 64) from p on.
-inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, char first) {
+inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, const LineLead& lead) {
     LeadMarks m;
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint64_t bit = std::uint64_t{1} << k;
-        if (p[k] == first) m.firsts |= bit;
+        if (p[k] == lead.seconds[0] || p[k] == lead.seconds[1]) m.seconds |= bit;
         if (p[k] == '\0') m.nuls |= bit;
         if (static_cast<unsigned char>(p[k]) >= 0x80) m.highs |= bit;
     }
@@ -49,8 +50,10 @@ inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, char first) {
 // The tiers' marks of the 64 bytes from p on: Any tells at once whether any byte is marked (the
 // bytes from 0x80 on only when highs is 0x80), At gives the marks.
 struct ScalarMarks {
-    static bool Any(const char*, char, char) { return true; }
-    static LeadMarks At(const char* p, char first) { return LeadMarksScalar(p, 64, first); }
+    static bool Any(const char*, const LineLead&, char) { return true; }
+    static LeadMarks At(const char* p, const LineLead& lead) {
+        return LeadMarksScalar(p, 64, lead);
+    }
 };
 
 #ifdef __SSE2__
@@ -60,19 +63,23 @@ struct Sse2Marks {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     }
     // A byte's high bit is set when it is marked.
-    static __m128i Marked(__m128i bytes, char first, __m128i highs) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)),
-                                         _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                            _mm_and_si128(bytes, highs));
+    static __m128i Seconds(__m128i bytes, const LineLead& lead) {
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(lead.seconds[0])),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(lead.seconds[1])));
     }
-    static bool Any(const char* p, char first, char highs) {
+    static __m128i Marked(__m128i bytes, const LineLead& lead, __m128i highs) {
+        return _mm_or_si128(
+            _mm_or_si128(Seconds(bytes, lead), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+            _mm_and_si128(bytes, highs));
+    }
+    static bool Any(const char* p, const LineLead& lead, char highs) {
         const __m128i h = _mm_set1_epi8(highs);
         const __m128i all = _mm_or_si128(
-            _mm_or_si128(Marked(Load(p), first, h), Marked(Load(p + 16), first, h)),
-            _mm_or_si128(Marked(Load(p + 32), first, h), Marked(Load(p + 48), first, h)));
+            _mm_or_si128(Marked(Load(p), lead, h), Marked(Load(p + 16), lead, h)),
+            _mm_or_si128(Marked(Load(p + 32), lead, h), Marked(Load(p + 48), lead, h)));
         return _mm_movemask_epi8(all) != 0;
     }
-    static LeadMarks At(const char* p, char first) {
+    static LeadMarks At(const char* p, const LineLead& lead) {
         LeadMarks m;
         for (int k = 0; k < 4; ++k) {
             const __m128i bytes = Load(p + 16 * k);
@@ -80,7 +87,7 @@ struct Sse2Marks {
                 return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)))
                        << (16 * k);
             };
-            m.firsts |= mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)));
+            m.seconds |= mask(Seconds(bytes, lead));
             m.nuls |= mask(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
             m.highs |= mask(bytes);
         }
@@ -95,44 +102,49 @@ struct Avx2Marks {
     __attribute__((target("avx2"))) static __m256i Load(const char* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    __attribute__((target("avx2"))) static __m256i Marked(__m256i bytes, char first,
-                                                          __m256i highs) {
-        return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(first)),
-                                               _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-                               _mm256_and_si256(bytes, highs));
+    __attribute__((target("avx2"))) static __m256i Seconds(__m256i bytes, const LineLead& lead) {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(lead.seconds[0])),
+                               _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(lead.seconds[1])));
     }
-    __attribute__((target("avx2"))) static bool Any(const char* p, char first, char highs) {
+    __attribute__((target("avx2"))) static __m256i Marked(__m256i bytes, const LineLead& lead,
+                                                          __m256i highs) {
+        return _mm256_or_si256(
+            _mm256_or_si256(Seconds(bytes, lead), _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
+            _mm256_and_si256(bytes, highs));
+    }
+    __attribute__((target("avx2"))) static bool Any(const char* p, const LineLead& lead,
+                                                    char highs) {
         const __m256i h = _mm256_set1_epi8(highs);
         return _mm256_movemask_epi8(
-                   _mm256_or_si256(Marked(Load(p), first, h), Marked(Load(p + 32), first, h))) != 0;
+                   _mm256_or_si256(Marked(Load(p), lead, h), Marked(Load(p + 32), lead, h))) != 0;
     }
     __attribute__((target("avx2"))) static std::uint64_t Mask(__m256i low, __m256i high) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
                static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
                    << 32;
     }
-    __attribute__((target("avx2"))) static LeadMarks At(const char* p, char first) {
+    __attribute__((target("avx2"))) static LeadMarks At(const char* p, const LineLead& lead) {
         const __m256i low = Load(p), high = Load(p + 32);
-        const __m256i firsts = _mm256_set1_epi8(first), zero = _mm256_setzero_si256();
-        return {Mask(_mm256_cmpeq_epi8(low, firsts), _mm256_cmpeq_epi8(high, firsts)),
+        const __m256i zero = _mm256_setzero_si256();
+        return {Mask(Seconds(low, lead), Seconds(high, lead)),
                 Mask(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)), Mask(low, high)};
     }
 };
 #endif
 #endif
 
-// Whether the byte first at q begins a line of the lead in the lines from begin (where a line
-// begins) to end: only blanks, tabs, other control characters and quotation marks stand between
-// it and the line's start, and only control characters and quotation marks between it and one of
-// the lead's second bytes. False too for a line the block does not finish before that byte.
-inline bool BeginsLeadLine(const char* begin, const char* end, const char* q,
-                           const LineLead& lead) {
+// Whether the byte at q, one of the lead's second bytes, ends the lead of a line in the lines from
+// begin (where a line begins) on: only control characters and quotation marks stand between it
+// and the lead's first byte before it, and only blanks, tabs, other control characters and
+// quotation marks between that and the line's start. (No NUL stands before q: the text ended
+// there, and nothing after it is marked.)
+inline bool EndsLineLead(const char* begin, const char* q, const LineLead& lead) {
     const auto unit = [](char c) { return static_cast<unsigned char>(c); };
-    const char* t = q + 1;
-    while (t < end && (unit(*t) < 0x20 || *t == '"') && *t != '\r' && *t != '\n' && *t != '\0')
-        ++t;
-    if (t == end || (*t != lead.seconds[0] && *t != lead.seconds[1])) return false;
-    const char* r = q;
+    const char* t = q;
+    while (t > begin && (unit(t[-1]) < 0x20 || t[-1] == '"') && t[-1] != '\r' && t[-1] != '\n')
+        --t;
+    if (t == begin || t[-1] != lead.first) return false;
+    const char* r = t - 1;
     while (r > begin && (unit(r[-1]) <= 0x20 || r[-1] == '"') && r[-1] != '\r' && r[-1] != '\n')
         --r;
     return r == begin || r[-1] == '\r' || r[-1] == '\n';
@@ -169,7 +181,7 @@ template <class Marks, class OnLine, class OnHigh>
         if (m.nuls != 0) {
             if (guessing && fed < end) high(fed, end);
             fed = end;
-            m.firsts &= (std::uint64_t{1} << std::countr_zero(m.nuls)) - 1;
+            m.seconds &= (std::uint64_t{1} << std::countr_zero(m.nuls)) - 1;
         }
         if (guessing && m.highs != 0) {
             const char* from = s + std::countr_zero(m.highs);
@@ -177,9 +189,9 @@ template <class Marks, class OnLine, class OnHigh>
             if (to > fed) high(std::max(from, fed), to);
             fed = std::max(fed, to);
         }
-        for (std::uint64_t f = m.firsts; f != 0; f &= f - 1) {
+        for (std::uint64_t f = m.seconds; f != 0; f &= f - 1) {
             const char* q = s + std::countr_zero(f);
-            if (q < handedTo || !BeginsLeadLine(p, end, q, lead)) continue;
+            if (q < handedTo || !EndsLineLead(p, q, lead)) continue;
             const char* from = q;
             while (from > p && from[-1] != '\r' && from[-1] != '\n')
                 --from;
@@ -190,12 +202,12 @@ template <class Marks, class OnLine, class OnHigh>
     };
     const char* s = p;
     for (; end - s >= 64; s += 64) {
-        if (!Marks::Any(s, lead.first, guessing ? '\x80' : '\0')) continue;
-        const LeadMarks m = Marks::At(s, lead.first);
+        if (!Marks::Any(s, lead, guessing ? '\x80' : '\0')) continue;
+        const LeadMarks m = Marks::At(s, lead);
         take(s, m);
         if (m.nuls != 0) return kTextEnded;
     }
-    const LeadMarks m = LeadMarksScalar(s, static_cast<std::size_t>(end - s), lead.first);
+    const LeadMarks m = LeadMarksScalar(s, static_cast<std::size_t>(end - s), lead);
     take(s, m);
     if (m.nuls != 0 || atEnd) return kTextEnded;
     const char* last = end;  // where the unfinished line begins

@@ -140,6 +140,44 @@ TEST_F(ReaderNamesTest, LayerLinesAtEveryPlaceOfABlockGiveTheFullReadingsNames) 
     }
 }
 
+// "lg" and "ly" alone or with one hexadecimal digit, the lines the names-only reading selects
+// from at once, and lines that differ from them in one place, first in a file and after other
+// selections, then random short lines of the same characters.
+TEST_F(ReaderNamesTest, BareLayerLinesGiveTheFullReadingsNames) {
+    constexpr std::string_view kLines[] = {
+        "lg",      "ly",   "lg0",   "lg9",   "lgA",   "lgF", "lga", "lgf",   "ly0",
+        "lyF",     "lyf",  "lg/",   "lg:",   "lg@",   "lgG", "lg`", "lgg",   "lgn",
+        "lyn",     "lg1 ", "lg12",  "lgA5",  "ly1 3", "lz1", "l",   "Lg1",   "lg\x82",
+        "lyF\x01", " lg2", "\"ly3", "lg\"4", "l\tg5", "mg1", "ln1", "lyA\t", "lgB\""};
+    const auto selecting = [](std::string_view line) {
+        std::string lines(line);
+        lines += "\r\nlgnG\r\nlynY\r\nlg1 7\r\nly1 7\r\nlg3\r\nly5 2\r\n";
+        lines += line;
+        lines += "\r\nlynZ\r\nlgnH\r\n";
+        return lines;
+    };
+    for (const ByteForm& form : kByteForms) {
+        for (const std::string_view line : kLines)
+            ExpectNamesAlike(form.bytes(selecting(line)), form.codePage, std::string(line));
+    }
+    constexpr std::string_view kPieces[] = {"l", "g", "y", "n", "0",  "9",    "A",  "F", "a",
+                                            "f", "G", ":", " ", "\"", "\x82", "lg", "ly"};
+    constexpr std::string_view kBreaks[] = {"\r\n", "\n", "\r"};
+    std::mt19937 random(3);
+    for (const ByteForm& form : kByteForms) {
+        for (int round = 0; round < 10; ++round) {
+            std::string lines;
+            while (lines.size() < 3000) {
+                for (auto n = 1 + random() % 4; n > 0; --n)
+                    lines += kPieces[random() % std::size(kPieces)];
+                lines += random() % 4 == 0 ? "\r\nlgnN\r\nlynM" : "";
+                lines += kBreaks[random() % std::size(kBreaks)];
+            }
+            ExpectNamesAlike(form.bytes(lines), form.codePage, form.name);
+        }
+    }
+}
+
 TEST_F(ReaderNamesTest, DrawingsGiveTheFullReadingsNames) {
     for (const char* file : {"reader_cp932.txt", "reader_utf16be.txt",
                              "roundtrip_drawing_cp932.txt", "roundtrip_drawing_utf8.txt"}) {

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "lumo/Platform.h"
-#include "platform/EncodingGuess.h"
 #include "platform/LineReader.h"
 #include "platform/PlatformDetail.h"
 #include "platform/Seams.h"
 #include "support/TempDir.h"
-#include "support/TierInputs.h"
 #include "support/Utf16Bytes.h"
 #ifndef _WIN32
 #include "platform/CharsetNames_posix.h"
@@ -554,50 +552,6 @@ TEST(Utf8, RoundTripsRandomTextAcrossTheAsciiFastPath) {
             }
         }
         EXPECT_EQ(platform::DecodeUtf8(platform::EncodeUtf8(text)), text) << Printable(text);
-    }
-}
-
-// The encoding guess passes whole Shift-JIS characters by turns of eight, a character a step
-// without a branch each; it stops where the one-by-one reference stops: at a byte that fits no
-// character (80, A0, FD to FF), at a lead byte before a byte that is no trail, at a lead byte that
-// ends the piece. From the first byte and from the second, which may be a trail byte.
-TEST(ShiftJisScan, PassesTheCharactersTheOneByOneReferencePasses) {
-    const auto expectAlike = [](std::string_view text) {
-        const std::vector<char> bytes = Exact(text);
-        const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
-        const auto* const end = begin + bytes.size();
-        for (const auto* from = begin; from < end && from <= begin + 1; ++from) {
-            const auto* const got = platform::detail::SkipShiftJis(from, end);
-            const auto* const want = platform::detail::SkipShiftJisOneByOne(from, end);
-            if (got != want) {
-                ADD_FAILURE() << "stops at " << got - begin << " instead of " << want - begin
-                              << " from " << from - begin << ": " << Hex(text);
-                return false;
-            }
-        }
-        return true;
-    };
-    using namespace std::string_view_literals;
-    const std::string_view interesting = "\x80\xA0\xFD\xFF\x81\x9F\xE0\xFC\x40\x7F\x0A a\xB1\xDF"sv;
-    // Japanese text with blanks and half-width katakana, and lines of numbers.
-    for (const std::string_view background :
-         {"\x8A\xEE\x91\x62 \x97\xA7\x8F\xE3\x82\xE8\xB1"sv, "12.5 0.75 \"\x82\xA0\r\n"sv}) {
-        if (!ForEachTierInput(background, interesting, expectAlike)) return;
-    }
-    std::mt19937 random(932);
-    // Whole characters, runs of ASCII among them, and now and then a byte that fits none or a lead
-    // byte without its trail, at any place of a turn.
-    const std::string_view pool[] = {"\x82\xA0"sv, "\x8A\xEE"sv, "\x97\x40"sv,   "\xB1"sv,
-                                     " "sv,        "0.5"sv,      "abcdefghij"sv, "\x80"sv,
-                                     "\xFD"sv,     "\x82"sv};
-    for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        const std::size_t length = random() % 160;
-        while (text.size() < length) {
-            const std::size_t pick = random() % 40;
-            text += pool[pick < 7 ? pick : pick < 39 ? pick % 7 : 7 + random() % 3];
-        }
-        if (!expectAlike(text)) return;
     }
 }
 

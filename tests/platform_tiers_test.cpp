@@ -341,6 +341,12 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
                         return ExpectLeadScanAlike(tier, text, false, false, rest, ""sv, false);
                 }
             });
+        // Lines whose first byte begins no layer line, marked nowhere but where a second byte,
+        // NUL or a byte from 0x80 on stands: each is found at every place of a vector.
+        ForEachTierInput("0 0 1 1\r\nlc2\r\n"sv, "gy\0\x82"sv, [&](std::string_view text) {
+            return (way++ % 2 == 0) ? ExpectLeadScanAlike(tier, text, false, false, 0, ""sv)
+                                    : ExpectLeadScanAlike(tier, text, true, false, 0, ""sv, false);
+        });
         std::mt19937 random(21);
         constexpr std::string_view kPieces[] = {
             "lg",           "ly",   "l",        "g",   "y",           " ",       "\t",
@@ -355,6 +361,138 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
             ExpectLeadScanAlikeEveryWay(tier, block);
         }
     }
+}
+
+// Which encoding a text fits, written from the guess's rules, one character at a time.
+bool FitsUtf8(std::string_view text) {
+    const auto unit = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = unit(i);
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) more = 1;
+        if (b >= 0xE0 && b <= 0xEF) more = 2;
+        if (b >= 0xF0 && b <= 0xF4) more = 3;
+        if (b >= 0x80 && more == 0) return false;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= text.size() || unit(i + k) < low || unit(i + k) > high) return false;
+            low = 0x80;
+            high = 0xBF;
+        }
+        i += 1 + static_cast<std::size_t>(more);
+    }
+    return true;
+}
+
+bool FitsShiftJis(std::string_view text) {
+    const auto unit = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = unit(i);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (!lead || ++i == text.size()) return false;
+        const unsigned char t = unit(i);
+        if (!((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))) return false;
+    }
+    return true;
+}
+
+int PlainGuess(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) return 20127;
+    if (FitsUtf8(text)) return 65001;
+    return FitsShiftJis(text) ? 932 : 0;
+}
+
+// The encoding guess passes over runs of ASCII and whole characters at once, and keeps a
+// character cut between two pieces for the next. Texts of characters at the edges of their
+// ranges, valid in one encoding or with one odd byte among them, fed whole, in random pieces and
+// one byte at a time, get the plain answer.
+TEST(PlatformTiers, EncodingGuessFedWholeOrInPiecesGivesThePlainAnswer) {
+    constexpr std::string_view kShiftJis[] = {"a",
+                                              "0 0 1 1\r\n",
+                                              "\x81\x40",
+                                              "\x9F\xFC",
+                                              "\xE0\x7E",
+                                              "\xFC\x80",
+                                              "\x88\x9F",
+                                              "\xA1",
+                                              "\xDF",
+                                              "\xB1\xB2",
+                                              "\x82\xA0\x82\xA2",
+                                              "0123456789abcdef0123456789abcdef0123456789"};
+    constexpr std::string_view kUtf8[] = {"a",
+                                          "0 0 1 1\r\n",
+                                          "\xC2\x80",
+                                          "\xDF\xBF",
+                                          "\xE0\xA0\x80",
+                                          "\xED\x9F\xBF",
+                                          "\xEF\xBF\xBD",
+                                          "\xF0\x90\x80\x80",
+                                          "\xF4\x8F\xBF\xBF",
+                                          "0123456789abcdef0123456789abcdef"};
+    // Odd bytes, and characters that UTF-8 forbids or cuts short.
+    constexpr std::string_view kOdd[] = {"\x80",
+                                         "\xA0",
+                                         "\xFD",
+                                         "\xFF",
+                                         "\x81",
+                                         "\xE0",
+                                         "\xC2",
+                                         "\xF4",
+                                         "\x3F",
+                                         "\x7F",
+                                         "\x40",
+                                         "\x7E",
+                                         "\xFC",
+                                         "\xDF",
+                                         "\x00"sv,
+                                         "\x20",
+                                         "\xC1\xBF",
+                                         "\xE0\x9F\x80",
+                                         "\xED\xA0\x80",
+                                         "\xEF\xC0\x80",
+                                         "\xE3\x81\xC0",
+                                         "\xF0\x8F\xBF\xBF",
+                                         "\xF0\x90\x80\xC0",
+                                         "\xF4\x90\x80\x80",
+                                         "\xF5\x80\x80",
+                                         "\xE3\x81"};
+    std::mt19937 random(932);
+    std::vector<int> answers;
+    for (int round = 0; round < 3000; ++round) {
+        const bool shiftJis = round % 2 == 0;
+        // A character of one encoding that the other has not (C2 80 in UTF-8, 81 40 in Shift-JIS)
+        // leaves the guess the one, which it then passes over by whole characters.
+        constexpr std::string_view kStarts[] = {"", "\xC2\x80", "\x81\x40", ""};
+        std::string text(kStarts[round % 4]);
+        for (auto n = random() % 12; n > 0; --n) {
+            text += shiftJis ? kShiftJis[random() % std::size(kShiftJis)]
+                             : kUtf8[random() % std::size(kUtf8)];
+        }
+        if (round % 3 != 0)
+            text.insert(random() % (text.size() + 1), kOdd[random() % std::size(kOdd)]);
+        platform::EncodingGuess byByte, whole, pieces;
+        for (const char c : text)
+            byByte.Feed({&c, 1});
+        whole.Feed(text);
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t size = std::min<std::size_t>(1 + random() % 9, text.size() - from);
+            pieces.Feed(std::string_view(text).substr(from, size));
+            from += size;
+        }
+        const int want = PlainGuess(text);
+        EXPECT_EQ(whole.CodePage(), want) << Hex(std::string_view(text));
+        EXPECT_EQ(pieces.CodePage(), want) << Hex(std::string_view(text));
+        EXPECT_EQ(byByte.CodePage(), want) << Hex(std::string_view(text));
+        answers.push_back(want);
+    }
+    // The texts reach every answer.
+    for (const int answer : {20127, 65001, 932, 0})
+        EXPECT_NE(std::count(answers.begin(), answers.end(), answer), 0) << answer;
 }
 
 }  // namespace
