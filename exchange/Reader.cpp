@@ -290,7 +290,8 @@ bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
             } else {
                 SelectLayer(w_FlgLay, CurLay, w_Lay, bare->value);
             }
-            return;  // w_CrvFl stays False: reading names only, no "pl" line raises it
+            w_CrvFl = false;  // as every layer line ends a polyline run (ReadLayerLine)
+            return;
         }
         if (!MayBeLayerLine(line)) return;
         tokens_->Split(line, decoder...);

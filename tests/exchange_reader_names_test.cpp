@@ -213,6 +213,22 @@ TEST_F(ReaderNamesTest, NamesAmongEntitiesAreRead) {
     EXPECT_EQ(d.EntN, 0);
 }
 
+// A layer line ends the polyline run a reading before left open, in whichever form it stands: the
+// line read next is in no run.
+TEST_F(ReaderNamesTest, BareLayerLinesEndAnOpenPolylineRun) {
+    const std::u16string run = dir.write("RUN.TXT", "pl\r\n0 0 1 1\r\n1 1 2 0\r\n");
+    const std::u16string line = dir.write("LINE.TXT", "0 0 2 2\r\n");
+    for (const char* layerLine : {"lg1\r\n", "ly\r\n", "lg1 5\r\n"}) {
+        SCOPED_TRACE(layerLine);
+        TJGdata d;
+        ASSERT_TRUE(d.OpenTempFile(run));
+        ASSERT_NE(d.EntLine[d.EntLineN - 1].CrvNo, 0);
+        ASSERT_TRUE(d.OpenTempFileNames(dir.write("LAYER.TXT", layerLine)));
+        ASSERT_TRUE(d.OpenTempFile(line));
+        EXPECT_EQ(d.EntLine[d.EntLineN - 1].CrvNo, 0);
+    }
+}
+
 TEST_F(ReaderNamesTest, FailingReadsGiveWhatTheFullReadingGives) {
     PinnedCodePage pinned(932);
     std::string lines = "lg1 5\r\nlgnA\r\n";
