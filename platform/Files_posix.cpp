@@ -114,22 +114,21 @@ NewFile::Created NewFile::Create(const std::u16string& path, std::optional<unsig
     return Created::Yes;
 }
 
-// The bytes written are handed to the medium in steps while the rest is still being made, so that
-// the flush at the end waits only for the last of them: saving the answer to a drawing of
-// 1,000,000 entities (49 MB) waited 98 to 110 ms in fsync, 71 to 81 ms so (medians of 8 or 9 runs
-// in each of four rounds). Only whole pages are handed on, so that none is written twice. The flush
-// still decides: a step that the system does not take changes nothing but the time.
+// The bytes written are handed to the medium in steps of whole pages while the rest is still
+// being made, so that the flush at the end waits only for the last of them: saving the answer to a
+// drawing of 1,000,000 entities (49 MB) waited 98 to 110 ms in fsync, 71 to 81 ms so (medians of 8
+// or 9 runs in each of four rounds). Each step is handed on once, when the bytes written pass its
+// end. The flush still decides: a step that the system does not take changes nothing but the time.
 bool NewFile::Write(std::string_view bytes) {
     if (handle_ < 0 || !WriteFully(static_cast<int>(handle_), bytes)) return false;
-    written_ += bytes.size();
 #ifdef SYNC_FILE_RANGE_WRITE
-    constexpr std::uint64_t kStep = std::uint64_t{4} << 20;
-    constexpr std::uint64_t kPage = 4096;
-    const std::uint64_t whole = written_ & ~(kPage - 1);
-    if (whole - handedOn_ >= kStep) {
-        sync_file_range(static_cast<int>(handle_), static_cast<off_t>(handedOn_),
-                        static_cast<off_t>(whole - handedOn_), SYNC_FILE_RANGE_WRITE);
-        handedOn_ = whole;
+    constexpr std::uint64_t kStep = std::uint64_t{4} << 20;  // a whole number of pages
+    const std::uint64_t handedOn = written_ / kStep * kStep;
+    written_ += bytes.size();
+    const std::uint64_t whole = written_ / kStep * kStep;
+    if (whole > handedOn) {
+        sync_file_range(static_cast<int>(handle_), static_cast<off_t>(handedOn),
+                        static_cast<off_t>(whole - handedOn), SYNC_FILE_RANGE_WRITE);
     }
 #endif
     return true;
@@ -139,14 +138,13 @@ bool NewFile::FlushAndClose() {
     const bool flushed = handle_ >= 0 && fsync(static_cast<int>(handle_)) == 0;
     const bool closed = handle_ >= 0 && close(static_cast<int>(handle_)) == 0;
     handle_ = -1;
-    written_ = handedOn_ = 0;
     return flushed && closed;
 }
 
 void NewFile::Close() {
     if (handle_ >= 0) close(static_cast<int>(handle_));
     handle_ = -1;
-    written_ = handedOn_ = 0;
+    written_ = 0;
 }
 
 bool MoveReplacing(const std::u16string& from, const std::u16string& to) {

@@ -82,9 +82,8 @@ class NewFile {
 
   private:
     std::intptr_t handle_ = -1;  // the file descriptor, or the HANDLE; -1 when closed
-    // Bytes written, and those of them already handed to the medium ahead of the flush (POSIX).
+    // Bytes written, handed to the medium in steps ahead of the flush (POSIX).
     std::uint64_t written_ = 0;
-    std::uint64_t handedOn_ = 0;
 };
 
 // Puts the file at from in the place of to in one step, replacing what stands there.
