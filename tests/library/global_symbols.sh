@@ -65,7 +65,7 @@ for library in "$@"; do
             __gxx_personality_v0 | __gxx_personality_seh0 | __clang_call_terminate) continue ;;
             # The processor's features that a run-time choice of code asks the compiler's
             # support library for (on Windows through an address helper).
-            __cpu_model | __cpu_features2) continue ;;
+            __cpu_model) continue ;;
             # What the sanitizers and the fuzzers' coverage add.
             __odr_asan* | __asan* | __sancov* | __ubsan*) continue ;;
         esac
