@@ -242,6 +242,24 @@ TEST_F(ReaderNamesTest, FailingReadsGiveWhatTheFullReadingGives) {
         EXPECT_EQ(reader_oracle::NamesReadDifference(file), "");
         platform::testing::FailReadsAfter(-1);
     }
+    // A reading that fails after lines were passed over, none of them read, leaves a fresh state
+    // too, whatever the object held before.
+    std::string entities;
+    for (int k = 0; k < 100; ++k)
+        entities += "0 0 1 1\r\n";
+    const std::u16string named = dir.write("NAMED.TXT", "lgnA\r\n");
+    const std::u16string failing = dir.write("JWC_TEMP.TXT", entities);
+    for (const bool namesOnly : {false, true}) {
+        SCOPED_TRACE(namesOnly ? "names only" : "full");
+        TJGdata held;
+        ASSERT_TRUE(held.OpenTempFile(named));
+        ASSERT_EQ(held.LGrpName[0], u"A");
+        platform::testing::SetReadBlockBytes(64);
+        platform::testing::FailReadsAfter(500);
+        EXPECT_FALSE(namesOnly ? held.OpenTempFileNames(failing) : held.OpenTempFile(failing));
+        platform::testing::FailReadsAfter(-1);
+        EXPECT_EQ(held.LGrpName[0], u"");
+    }
     TJGdata d;
     EXPECT_FALSE(d.OpenTempFileNames(dir.file("missing.txt")));
     EXPECT_FALSE(d.OpenTempFileNames(u""));
