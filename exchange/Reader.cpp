@@ -273,9 +273,10 @@ bool TJGdata::OpenTempFileNames(const std::u16string& fn) {
 }
 
 // Reading names only, a line that cannot be a layer line is passed over: in a byte encoding the
-// platform's scan does not hand it over at all (kLayerLead), in UTF-16 it is passed over at a
-// glance; a bare "lg" or "ly" line selects at once what its row would select; the others go
-// through the tokenizer and the rows of the layer tables, as in a full reading.
+// platform's scan does not hand it over at all (kLayerLead), in UTF-16 or a code page decoded
+// whole it is passed over at a glance; a bare "lg" or "ly" line selects at once what its row would
+// select; the others go through the tokenizer and the rows of the layer tables, as in a full
+// reading.
 bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     MojiCode = false;
     replacedChars_ = 0;

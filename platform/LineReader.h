@@ -55,19 +55,20 @@ class LineSink {
     virtual void Passed() {}
 };
 
-// Reads the file (others may read it meanwhile, but not write) and hands each of its lines, in
-// order, to sink: lines end as ForEachLine ends them, and the byte-order mark chooses the
-// encoding as in LoadTextFile; a file without one is in codePage (0: the ANSI code page). Files
-// in a byte encoding that splits before decoding are read in blocks of one reused buffer and
-// handed over undecoded, and UTF-16 files in blocks of code units (whose only decoding is the
-// byte order), so that reading takes one block of memory however large the file is; files in
-// other code pages are read and decoded whole. Answers the encoding found; nothing when the file
-// cannot be opened or read (a failure midway may come after some lines), and, without reading
-// a line, for a file without a mark in a code page the system does not know (KnowsCodePage).
-// When given, replaced learns how many U+FFFD the decoding wrote in place of invalid sequences:
-// in the whole text of a file decoded whole, a last odd byte of UTF-16, in what sink's decoders
-// decoded of byte lines. When given, looksLike learns, for a file without a mark that was read to
-// its end, which encoding all its bytes fit (EncodingGuess::CodePage); 0 for any other file.
+// Reads the file (others may read it meanwhile, but not write) and hands its lines, in order, to
+// sink (those of its lead only, when it has one): lines end as ForEachLine ends them, and the
+// byte-order mark chooses the encoding as in LoadTextFile; a file without one is in codePage (0:
+// the ANSI code page). Files in a byte encoding that splits before decoding are read in blocks of
+// one reused buffer and handed over undecoded, and UTF-16 files in blocks of code units (whose only
+// decoding is the byte order), so that reading takes one block of memory however large the file is;
+// files in other code pages are read and decoded whole. Answers the encoding found; nothing when
+// the file cannot be opened or read (a failure midway may come after some lines), and, without
+// reading a line, for a file without a mark in a code page the system does not know
+// (KnowsCodePage). When given, replaced learns how many U+FFFD the decoding wrote in place of
+// invalid sequences: in the whole text of a file decoded whole, a last odd byte of UTF-16, in what
+// sink's decoders decoded of byte lines. When given, looksLike learns, for a file without a mark
+// that was read to its end, which encoding all its bytes fit (EncodingGuess::CodePage); 0 for any
+// other file.
 std::optional<TextEncoding> ReadLines(const std::u16string& path, LineSink& sink, int codePage = 0,
                                       std::size_t* replaced = nullptr, int* looksLike = nullptr);
 
