@@ -174,11 +174,6 @@ TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
 
 using lumo::detail::Decimal;
 
-std::u16string TextOf(const Decimal& d) {
-    char16_t text[kMyFloatMaxChars];
-    return std::u16string(text, lumo::detail::WriteDecimal(d, text));
-}
-
 std::u16string ThousandthsText(std::uint64_t thousandths) {
     char16_t text[kMyFloatMaxChars];
     return std::u16string(text, lumo::detail::WriteThousandths(thousandths, text));
@@ -218,8 +213,7 @@ TEST(FloatTextTest, ThousandthsTakeValuesOfAtMostThreeDecimals) {
         if (!d) continue;
         EXPECT_EQ(d->integer, *c.thousandths) << c.value;
         EXPECT_EQ(d->scale, 3) << c.value;
-        EXPECT_EQ(ThousandthsText(d->integer), TextOf(lumo::detail::RoundedDecimal(c.value)))
-            << c.value;
+        EXPECT_EQ(ThousandthsText(d->integer), OracleFloatToStr(c.value)) << c.value;
     }
 }
 
@@ -235,12 +229,12 @@ TEST(FloatTextTest, ThousandthsGiveThePlainText) {
         const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(value);
         ASSERT_TRUE(d.has_value()) << integer;
         ASSERT_EQ(d->integer, integer);
-        ASSERT_EQ(ThousandthsText(integer), TextOf(lumo::detail::RoundedDecimal(value))) << integer;
+        ASSERT_EQ(ThousandthsText(integer), OracleFloatToStr(value)) << integer;
         for (const double other :
              {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::bit_cast<double>(rng() >> 2)}) {
             const std::optional<Decimal> taken = lumo::detail::ThousandthsDecimal(other);
             if (!taken) continue;
-            ASSERT_EQ(ThousandthsText(taken->integer), TextOf(lumo::detail::RoundedDecimal(other)))
+            ASSERT_EQ(ThousandthsText(taken->integer), OracleFloatToStr(other))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }
@@ -289,7 +283,7 @@ TEST(FloatTextTest, FifteenDigitsTakeValuesThatReadBack) {
         ASSERT_EQ(text.has_value(), c.text.has_value()) << c.value;
         if (!text) continue;
         EXPECT_EQ(*text, *c.text) << c.value;
-        EXPECT_EQ(*text, TextOf(lumo::detail::RoundedDecimal(c.value))) << c.value;
+        EXPECT_EQ(*text, OracleFloatToStr(c.value)) << c.value;
     }
 }
 
@@ -308,13 +302,13 @@ TEST(FloatTextTest, FifteenDigitsGiveThePlainText) {
         if (value < 1) continue;
         const std::optional<std::u16string> text = FifteenDigitsText(value);
         ASSERT_TRUE(text.has_value()) << integer << " " << fraction;
-        ASSERT_EQ(*text, TextOf(lumo::detail::RoundedDecimal(value))) << integer << " " << fraction;
+        ASSERT_EQ(*text, OracleFloatToStr(value)) << integer << " " << fraction;
         for (const double other :
              {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::nextafter(value, 1e300),
               std::bit_cast<double>(rng() >> 1)}) {
             const std::optional<std::u16string> taken = FifteenDigitsText(other);
             if (!taken) continue;
-            ASSERT_EQ(*taken, TextOf(lumo::detail::RoundedDecimal(other)))
+            ASSERT_EQ(*taken, OracleFloatToStr(other))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }
