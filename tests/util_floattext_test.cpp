@@ -172,8 +172,6 @@ TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
 
 // ---- The fast path against the plain way --------------------------------------------------
 
-using lumo::detail::Decimal;
-
 std::u16string ThousandthsText(std::uint64_t thousandths) {
     char16_t text[kMyFloatMaxChars];
     return std::u16string(text, lumo::detail::WriteThousandths(thousandths, text));
@@ -208,12 +206,11 @@ TEST(FloatTextTest, ThousandthsTakeValuesOfAtMostThreeDecimals) {
         {std::numeric_limits<double>::max(), std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(c.value);
-        ASSERT_EQ(d.has_value(), c.thousandths.has_value()) << c.value;
-        if (!d) continue;
-        EXPECT_EQ(d->integer, *c.thousandths) << c.value;
-        EXPECT_EQ(d->scale, 3) << c.value;
-        EXPECT_EQ(ThousandthsText(d->integer), OracleFloatToStr(c.value)) << c.value;
+        const std::optional<std::uint64_t> t = lumo::detail::Thousandths(c.value);
+        ASSERT_EQ(t.has_value(), c.thousandths.has_value()) << c.value;
+        if (!t) continue;
+        EXPECT_EQ(*t, *c.thousandths) << c.value;
+        EXPECT_EQ(ThousandthsText(*t), OracleFloatToStr(c.value)) << c.value;
     }
 }
 
@@ -226,15 +223,15 @@ TEST(FloatTextTest, ThousandthsGiveThePlainText) {
         const std::uint64_t integer =
             1 + rng() % static_cast<std::uint64_t>(std::pow(10.0, digitCount(rng)) - 1);
         const double value = static_cast<double>(integer) / 1000;
-        const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(value);
-        ASSERT_TRUE(d.has_value()) << integer;
-        ASSERT_EQ(d->integer, integer);
+        const std::optional<std::uint64_t> t = lumo::detail::Thousandths(value);
+        ASSERT_TRUE(t.has_value()) << integer;
+        ASSERT_EQ(*t, integer);
         ASSERT_EQ(ThousandthsText(integer), OracleFloatToStr(value)) << integer;
         for (const double other :
              {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::bit_cast<double>(rng() >> 2)}) {
-            const std::optional<Decimal> taken = lumo::detail::ThousandthsDecimal(other);
+            const std::optional<std::uint64_t> taken = lumo::detail::Thousandths(other);
             if (!taken) continue;
-            ASSERT_EQ(ThousandthsText(taken->integer), OracleFloatToStr(other))
+            ASSERT_EQ(ThousandthsText(*taken), OracleFloatToStr(other))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }

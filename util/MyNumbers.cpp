@@ -340,11 +340,11 @@ char16_t* WriteFixed(const SixteenDigits& digits, int first, int point, char16_t
 // S_EntAll) formats its 727,000 numbers, two in five of them of that kind, in 115 million
 // instructions with this path, WriteThousandths and the digits' SSE2 tier, in 136 million with
 // ShortDecimal alone and the digits as scalar words (callgrind).
-std::optional<Decimal> lumo::detail::ThousandthsDecimal(double value) {
+std::optional<std::uint64_t> lumo::detail::Thousandths(double value) {
     if (!(value < 1e12)) return std::nullopt;
     const double thousandths = NearestInteger(value * 1000);
     if (thousandths / 1000 != value) return std::nullopt;
-    return Decimal{WholeOf(thousandths), 3};
+    return WholeOf(thousandths);
 }
 
 // Thousandths below 10^15 have a whole part of at most twelve digits, from digit 1 to digit 12,
@@ -485,8 +485,8 @@ char16_t* MyFormatFloat(double value, char16_t* out) {
         return out;
     }
     if (value < 0) *out++ = u'-';
-    if (const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude)) {
-        return lumo::detail::WriteThousandths(thousandths->integer, out);
+    if (const std::optional<std::uint64_t> thousandths = lumo::detail::Thousandths(magnitude)) {
+        return lumo::detail::WriteThousandths(*thousandths, out);
     }
     if (char16_t* const end = lumo::detail::WriteFifteenDigits(magnitude, out)) return end;
     return lumo::detail::WriteDecimal(lumo::detail::RoundedDecimal(magnitude), out);
