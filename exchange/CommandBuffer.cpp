@@ -24,13 +24,12 @@ namespace {
 // A text header: a text keyword, its numbers, then a blank and a double quote; the text follows
 // as the next entry and goes on the same line. Only this form joins: a name or comment that
 // happens to end in a blank and a quote must not swallow the command after it. The writer asks
-// this of every entry: most are told by their last unit, and the words of a header as the text
+// this of every entry: most are told by their last two units, and the words of a header as the text
 // commands write them by one scan. A number is written with the characters of numbers, or as
 // "NAN", "INF" or "-INF".
 bool IsTextHeader(std::u16string_view entry) {
     using command::HeaderChar;
     using command::HeaderCharOf;
-    if (entry.empty() || entry.back() != command::kTextHeaderEnd.back()) return false;
     if (!entry.ends_with(command::kTextHeaderEnd)) return false;
     entry.remove_suffix(command::kTextHeaderEnd.size());
     std::size_t keywordEnd = 0;

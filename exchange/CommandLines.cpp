@@ -155,9 +155,10 @@ void TCommandLines::FreeText::operator()(char16_t* text) const {
     ::operator delete[](text, alignment);
 }
 
-// A block that is made ready in bulk begins on a boundary of the system's large pages, so that
-// all of it can be backed by them, not only its aligned middle: replaying a drawing of 1,000,000
-// entities took some 2,700 faults of small pages in the blocks' heads and tails otherwise.
+// On Linux, a block that is made ready in bulk begins on a boundary of the system's large pages,
+// so that all of it can be backed by them, not only its aligned middle: replaying a drawing of
+// 1,000,000 entities took some 2,700 faults of small pages in the blocks' heads and tails
+// otherwise. Elsewhere the alignment is the ordinary one (see platform::kLargePageAlignment).
 void TCommandLines::AddBlock(std::size_t count) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("TCommandLines: too many blocks");
     const std::size_t previous = blocks_.empty() ? kFirstBlock / 2 : blocks_.back().size;

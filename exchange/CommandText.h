@@ -41,7 +41,8 @@ class LineBuilder {
     // with the bits of the one two places before it (the same coordinate of the point before, as
     // the ends of a line drawn along an axis share) takes a copy of that one's text: the same bits
     // give the same text. Replaying a drawing of 200,000 entities copies 116,000 of its 731,000
-    // numbers so.
+    // numbers so. Called once per builder: the text's room, which CopyNumber's copies of fixed
+    // size rely on, holds the keyword and one set of numbers.
     template <std::size_t N>
     LineBuilder& Numbers(const double (&values)[N]) {
         static_assert(N <= kMaxNumbers);

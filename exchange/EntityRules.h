@@ -5,10 +5,10 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 
 #include "exchange/Geometry.h"
+#include "util/Blank.h"
 
 namespace lumo::detail::rules {
 
@@ -56,10 +56,10 @@ inline bool TextSizeMissing(double x2, double y2) {
 }
 
 // A text of blanks only is no text; a dimension shows its length instead. The blanks are those
-// MyDelSpace drops (the controls, the blank and the ideographic space), looked for without
-// building the text it would give: the replay asks this twice of every text.
+// MyDelSpace drops, looked for without building the text it would give: the replay asks this
+// twice of every text.
 inline bool TextBlank(std::u16string_view m) {
-    return std::all_of(m.begin(), m.end(), [](char16_t c) { return c <= u' ' || c == u'\u3000'; });
+    return std::all_of(m.begin(), m.end(), lumo::detail::IsBlank);
 }
 
 // A circular solid needs a radius and a flatness.

@@ -116,8 +116,9 @@ TEST(HeaderTiers, OnlyNumberWordsAcceptsBlanksAndTheCharactersOfNumbers) {
                 const std::vector<char16_t> units = Exact(text);
                 const std::u16string_view all(units.data(), units.size());
                 const bool want = ExpectedNumberWords(all);
-                EXPECT_EQ(tier.run(all), want) << Hex(all);
-                return tier.run(all) == want;
+                const bool got = tier.run(all);
+                EXPECT_EQ(got, want) << Hex(all);
+                return got == want;
             });
         }
     }

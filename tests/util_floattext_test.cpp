@@ -172,13 +172,6 @@ TEST(FloatTextTest, AppendAndFormatWriteTheSameText) {
 
 // ---- The fast path against the plain way --------------------------------------------------
 
-using lumo::detail::Decimal;
-
-std::u16string TextOf(const Decimal& d) {
-    char16_t text[kMyFloatMaxChars];
-    return std::u16string(text, lumo::detail::WriteDecimal(d, text));
-}
-
 std::u16string ThousandthsText(std::uint64_t thousandths) {
     char16_t text[kMyFloatMaxChars];
     return std::u16string(text, lumo::detail::WriteThousandths(thousandths, text));
@@ -213,13 +206,11 @@ TEST(FloatTextTest, ThousandthsTakeValuesOfAtMostThreeDecimals) {
         {std::numeric_limits<double>::max(), std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(c.value);
-        ASSERT_EQ(d.has_value(), c.thousandths.has_value()) << c.value;
-        if (!d) continue;
-        EXPECT_EQ(d->integer, *c.thousandths) << c.value;
-        EXPECT_EQ(d->scale, 3) << c.value;
-        EXPECT_EQ(ThousandthsText(d->integer), TextOf(lumo::detail::RoundedDecimal(c.value)))
-            << c.value;
+        const std::optional<std::uint64_t> t = lumo::detail::Thousandths(c.value);
+        ASSERT_EQ(t.has_value(), c.thousandths.has_value()) << c.value;
+        if (!t) continue;
+        EXPECT_EQ(*t, *c.thousandths) << c.value;
+        EXPECT_EQ(ThousandthsText(*t), OracleFloatToStr(c.value)) << c.value;
     }
 }
 
@@ -232,15 +223,15 @@ TEST(FloatTextTest, ThousandthsGiveThePlainText) {
         const std::uint64_t integer =
             1 + rng() % static_cast<std::uint64_t>(std::pow(10.0, digitCount(rng)) - 1);
         const double value = static_cast<double>(integer) / 1000;
-        const std::optional<Decimal> d = lumo::detail::ThousandthsDecimal(value);
-        ASSERT_TRUE(d.has_value()) << integer;
-        ASSERT_EQ(d->integer, integer);
-        ASSERT_EQ(ThousandthsText(integer), TextOf(lumo::detail::RoundedDecimal(value))) << integer;
+        const std::optional<std::uint64_t> t = lumo::detail::Thousandths(value);
+        ASSERT_TRUE(t.has_value()) << integer;
+        ASSERT_EQ(*t, integer);
+        ASSERT_EQ(ThousandthsText(integer), OracleFloatToStr(value)) << integer;
         for (const double other :
              {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::bit_cast<double>(rng() >> 2)}) {
-            const std::optional<Decimal> taken = lumo::detail::ThousandthsDecimal(other);
+            const std::optional<std::uint64_t> taken = lumo::detail::Thousandths(other);
             if (!taken) continue;
-            ASSERT_EQ(ThousandthsText(taken->integer), TextOf(lumo::detail::RoundedDecimal(other)))
+            ASSERT_EQ(ThousandthsText(*taken), OracleFloatToStr(other))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }
@@ -289,7 +280,7 @@ TEST(FloatTextTest, FifteenDigitsTakeValuesThatReadBack) {
         ASSERT_EQ(text.has_value(), c.text.has_value()) << c.value;
         if (!text) continue;
         EXPECT_EQ(*text, *c.text) << c.value;
-        EXPECT_EQ(*text, TextOf(lumo::detail::RoundedDecimal(c.value))) << c.value;
+        EXPECT_EQ(*text, OracleFloatToStr(c.value)) << c.value;
     }
 }
 
@@ -308,13 +299,13 @@ TEST(FloatTextTest, FifteenDigitsGiveThePlainText) {
         if (value < 1) continue;
         const std::optional<std::u16string> text = FifteenDigitsText(value);
         ASSERT_TRUE(text.has_value()) << integer << " " << fraction;
-        ASSERT_EQ(*text, TextOf(lumo::detail::RoundedDecimal(value))) << integer << " " << fraction;
+        ASSERT_EQ(*text, OracleFloatToStr(value)) << integer << " " << fraction;
         for (const double other :
              {value * 1.1 / 3.7, std::nextafter(value, 0.0), std::nextafter(value, 1e300),
               std::bit_cast<double>(rng() >> 1)}) {
             const std::optional<std::u16string> taken = FifteenDigitsText(other);
             if (!taken) continue;
-            ASSERT_EQ(*taken, TextOf(lumo::detail::RoundedDecimal(other)))
+            ASSERT_EQ(*taken, OracleFloatToStr(other))
                 << std::hex << std::bit_cast<std::uint64_t>(other);
         }
     }

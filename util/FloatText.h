@@ -18,12 +18,12 @@ struct Decimal {
     int scale = 0;
 };
 
-// The fast path: the decimal in thousandths of a value below 10^12 whose rounding to 15
-// significant digits has at most three decimals (whole numbers, halves, millimetres); nothing for
-// any other value.
-std::optional<Decimal> ThousandthsDecimal(double value);
+// The fast path: the thousandths of a value below 10^12 whose rounding to 15 significant digits
+// has at most three decimals (whole numbers, halves, millimetres), that is the integer of its
+// decimal with the scale 3; nothing for any other value.
+std::optional<std::uint64_t> Thousandths(double value);
 
-// The text of the decimal ThousandthsDecimal found, from its integer (not 0): the whole part, at
+// The text of the thousandths Thousandths found (not 0): the whole part, at
 // least "0", then the point and the decimals without trailing zeros where there are any; what
 // WriteDecimal writes of it, with less to decide. out as for WriteDecimal.
 char16_t* WriteThousandths(std::uint64_t thousandths, char16_t* out);

@@ -7,6 +7,7 @@
 
 #include "lumo/Platform.h"
 #include "platform/PlatformDetail.h"
+#include "util/Blank.h"
 
 double MyDistance(double x1, double y1, double x2, double y2) {
     const long double dx = static_cast<long double>(x2) - x1;
@@ -46,7 +47,7 @@ std::u16string MyDelSpace(std::u16string_view text) {
     std::u16string kept;
     kept.reserve(text.size());
     for (const char16_t c : text) {
-        if (c > u' ' && c != u'\u3000') kept += c;
+        if (!lumo::detail::IsBlank(c)) kept += c;
     }
     return kept;
 }

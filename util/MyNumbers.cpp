@@ -268,9 +268,8 @@ std::optional<Decimal> ShortDecimal(double value) {
 // significant digits begin and end: the text without leading and trailing zeros. Sixteen more
 // characters follow the digits, so that a copy of a fixed number of them from any digit on stays
 // inside: a copy of fixed size is a few moves, one of a size known only at run time a call.
-// Replaying a drawing of 200,000 entities formatted its 727,000 numbers in 136 million
-// instructions so and in 184 million with copies of the digits' own length, one digit at a time
-// (callgrind).
+// Replaying a drawing of 200,000 entities formatted its numbers in 136 million instructions so and
+// in 184 million with copies of the digits' own length, one digit at a time (callgrind).
 class SixteenDigits {
   public:
     explicit SixteenDigits(std::uint64_t integer) {
@@ -314,9 +313,10 @@ char16_t* WriteScientific(const SixteenDigits& digits, int exponent, char16_t* o
 
 // The fixed form of the digits with the point before digit point (1 to 16): the whole part from
 // digit first on (first < point), then the point and the decimals without trailing zeros where
-// there are any. The whole part takes at most 16 characters; the fraction after it and the point
-// at most 8, or 16 after a whole part of up to six digits (6 + 1 + 16 = 23), within the room
-// WriteDecimal has.
+// there are any. The digits from first to their end are at most 15, so that after a whole part of
+// more than six digits the fraction has at most 8, which its copy of 8 units relies on. The whole
+// part takes at most 16 characters; the fraction after it and the point at most 8, or 16 after a
+// whole part of up to six digits (6 + 1 + 16 = 23), within the room WriteDecimal has.
 char16_t* WriteFixed(const SixteenDigits& digits, int first, int point, char16_t* out) {
     digits.CopyFixed<16>(first, out);
     out += point - first;
@@ -337,14 +337,14 @@ char16_t* WriteFixed(const SixteenDigits& digits, int first, int point, char16_t
 // at most 15 significant digits below 10^12; both are exact doubles, so one correctly rounded
 // division tells whether it reads back as value, and then it is the value's rounding to 15
 // significant digits, as in ShortDecimal. Replaying a drawing of 200,000 entities (make_drawing,
-// S_EntAll) formats its 727,000 numbers, two in five of them of that kind, in 115 million
+// S_EntAll) formats its numbers, two in five of them of that kind, in 115 million
 // instructions with this path, WriteThousandths and the digits' SSE2 tier, in 136 million with
 // ShortDecimal alone and the digits as scalar words (callgrind).
-std::optional<Decimal> lumo::detail::ThousandthsDecimal(double value) {
+std::optional<std::uint64_t> lumo::detail::Thousandths(double value) {
     if (!(value < 1e12)) return std::nullopt;
     const double thousandths = NearestInteger(value * 1000);
     if (thousandths / 1000 != value) return std::nullopt;
-    return Decimal{WholeOf(thousandths), 3};
+    return WholeOf(thousandths);
 }
 
 // Thousandths below 10^15 have a whole part of at most twelve digits, from digit 1 to digit 12,
@@ -361,8 +361,7 @@ char16_t* lumo::detail::WriteThousandths(std::uint64_t thousandths, char16_t* ou
 // over 10^places (both exact doubles: one correctly rounded division tells), it is the value's
 // rounding to 15 significant digits, as in ShortDecimal. The places come from the binary exponent
 // alone, and the text is written from the sixteen digit characters at once: its whole part is
-// never empty. Replaying a drawing of 200,000 entities (make_drawing, S_EntAll, callgrind)
-// formats 432,000 numbers this way.
+// never empty.
 char16_t* lumo::detail::WriteFifteenDigits(double value, char16_t* out) {
     if (!(value >= 1 && value < 1e15)) return nullptr;
     // floor(b x log10(2)) in integers, exact for the exponents here.
@@ -485,8 +484,8 @@ char16_t* MyFormatFloat(double value, char16_t* out) {
         return out;
     }
     if (value < 0) *out++ = u'-';
-    if (const std::optional<Decimal> thousandths = lumo::detail::ThousandthsDecimal(magnitude)) {
-        return lumo::detail::WriteThousandths(thousandths->integer, out);
+    if (const std::optional<std::uint64_t> thousandths = lumo::detail::Thousandths(magnitude)) {
+        return lumo::detail::WriteThousandths(*thousandths, out);
     }
     if (char16_t* const end = lumo::detail::WriteFifteenDigits(magnitude, out)) return end;
     return lumo::detail::WriteDecimal(lumo::detail::RoundedDecimal(magnitude), out);
