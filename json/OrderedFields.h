@@ -130,10 +130,4 @@ class OrderedFields {
     bool ok_ = true;
 };
 
-// The ordered reader takes an entity's attributes from the entity before where it can.
-template <>
-inline void VisitAttributes(OrderedFields& v, TEntAttr& a) {
-    v.Attributes("attributes", a);
-}
-
 }  // namespace lumojson
