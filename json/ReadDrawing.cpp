@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -43,8 +44,10 @@ class WriteVisitor {
         Key(name);
         Value([&] { w_.Text(std::u16string_view(value)); });
     }
-    void Attributes(std::string_view name, TEntAttr& value) {
-        if (!skeleton_) return Object(name, [&] { VisitFields(*this, value); });
+    // Only records' skeletons hold an attributes object (the drawing's own fields have none),
+    // as one hole.
+    void Attributes(std::string_view name, TEntAttr&) {
+        assert(skeleton_);
         Key(name);
         w_.Hole();
     }
