@@ -21,11 +21,22 @@ namespace lumojson {
 
 namespace {
 
+// The room a record's values take at most at a cursor: one that is a whole number or a number,
+// and the attributes object.
+struct HoleRooms {
+    std::size_t value = 0;
+    std::size_t attributes = 0;
+};
+
 // Writes every field it visits; as a skeleton writer, it leaves a hole in place of each value
-// (the attributes object is one value).
+// (the attributes object is one value) and counts the room the holes' values take.
 class WriteVisitor {
   public:
-    explicit WriteVisitor(JsonWriter& w, bool skeleton = false) : w_(w), skeleton_(skeleton) {}
+    explicit WriteVisitor(JsonWriter& w) : w_(w) {}
+    WriteVisitor(JsonWriter& w, HoleRooms rooms) : w_(w), skeleton_(true), rooms_(rooms) {}
+
+    // The room of the holes left so far.
+    std::size_t HolesRoom() const { return holesRoom_; }
 
     void Int(std::string_view name, int& value) {
         Key(name);
@@ -49,7 +60,7 @@ class WriteVisitor {
     void Attributes(std::string_view name, TEntAttr&) {
         assert(skeleton_);
         Key(name);
-        w_.Hole();
+        Hole(rooms_.attributes);
     }
     template <class F>
     void Object(std::string_view name, F&& fields) {
@@ -74,12 +85,18 @@ class WriteVisitor {
     template <class F>
     void Value(F&& write) {
         if (skeleton_)
-            w_.Hole();
+            Hole(rooms_.value);
         else
             write();
     }
+    void Hole(std::size_t room) {
+        w_.Hole();
+        holesRoom_ += room;
+    }
     JsonWriter& w_;
-    bool skeleton_;
+    bool skeleton_ = false;
+    HoleRooms rooms_;
+    std::size_t holesRoom_ = 0;
 };
 
 // The text of every record of one kind, cut at its values: the piece before the first value,
@@ -90,22 +107,23 @@ struct Skeleton {
     std::size_t room = 0;
 };
 
-// The skeleton of what write writes through a skeleton writer, cut at the holes, with
-// valueRoom bytes of room for each value.
+// The skeleton of what write writes through a skeleton writer, cut at the holes, with the
+// room of rooms for each value.
 template <class F>
-Skeleton SkeletonOf(std::size_t valueRoom, F&& write) {
+Skeleton SkeletonOf(HoleRooms rooms, F&& write) {
     std::ostringstream text;
+    Skeleton s;
     {
         JsonWriter w(text);
-        WriteVisitor v(w, true);
+        WriteVisitor v(w, rooms);
         write(w, v);
+        s.room = v.HolesRoom();
     }
-    Skeleton s;
     const std::string json = std::move(text).str();
     for (std::size_t from = 0, hole = 0; hole != std::string::npos; from = hole + 1) {
         hole = json.find('\0', from);
         s.pieces.emplace_back(std::string_view(json).substr(from, hole - from));
-        s.room += JsonWriter::RoomOf(s.pieces.back()) + valueRoom;
+        s.room += JsonWriter::RoomOf(s.pieces.back());
     }
     return s;
 }
@@ -166,7 +184,7 @@ class PieceWriter {
 class AttributesText {
   public:
     AttributesText()
-        : skeleton_(SkeletonOf(JsonWriter::kIntRoom,
+        : skeleton_(SkeletonOf({.value = JsonWriter::kIntRoom},
                                [](JsonWriter& w, WriteVisitor& v) {
                                    TEntAttr none;
                                    w.StartObject();
@@ -258,11 +276,11 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 void WriteEntities(JsonWriter& w, TJGdata& d) {
     AttributesText attributes;
     RecentNumbers numbers;
-    const std::size_t valueRoom =
-        std::max({JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}, attributes.Room()});
+    const HoleRooms rooms{.value = std::max(JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}),
+                          .attributes = attributes.Room()};
     std::array<Skeleton, kKindCount + 1> skeletons;
     for (int code = 1; code <= kKindCount; ++code) {
-        skeletons[code] = SkeletonOf(valueRoom, [&](JsonWriter& sw, WriteVisitor& v) {
+        skeletons[code] = SkeletonOf(rooms, [&](JsonWriter& sw, WriteVisitor& v) {
             WithKindArray(d, code, [&](auto& records, int) {
                 std::remove_cvref_t<decltype(records[0])> record{};
                 sw.StartObject();
