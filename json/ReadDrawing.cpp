@@ -157,16 +157,15 @@ class RecentNumbers {
 };
 
 // Writes the numbers of a record between the pieces of its skeleton through a cursor, in room
-// made beforehand; the texts of its doubles come from numbers (none for a record of whole
-// numbers only, as the attributes are).
+// made beforehand; the texts of its doubles come from numbers.
 class PieceWriter {
   public:
-    PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers* numbers = nullptr)
+    PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers& numbers)
         : next_(skeleton.pieces.data()), at_(at), numbers_(numbers) {}
 
     void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
-    void Num(std::string_view, double& value) { at_ = numbers_->At(Piece(), value); }
+    void Num(std::string_view, double& value) { at_ = numbers_.At(Piece(), value); }
     // Writes the piece after the last value; answers the record's end.
     char* Close() { return Piece(); }
 
@@ -176,15 +175,16 @@ class PieceWriter {
 
     const JsonWriter::Piece* next_;
     char* at_;
-    RecentNumbers* numbers_;
+    RecentNumbers& numbers_;
 };
 
 // The attributes object of the entity written last, written again as it stands for the next
 // entity with the same attributes, as runs of entities mostly have.
 class AttributesText {
   public:
-    AttributesText()
-        : skeleton_(SkeletonOf({.value = JsonWriter::kIntRoom},
+    explicit AttributesText(RecentNumbers& numbers)
+        : numbers_(numbers),
+          skeleton_(SkeletonOf({.value = JsonWriter::kIntRoom},
                                [](JsonWriter& w, WriteVisitor& v) {
                                    TEntAttr none;
                                    w.StartObject();
@@ -208,11 +208,12 @@ class AttributesText {
 
   private:
     void Compose() {
-        PieceWriter w(skeleton_, text_.data());
+        PieceWriter w(skeleton_, text_.data(), numbers_);
         VisitFields(w, last_);
         size_ = static_cast<std::size_t>(w.Close() - text_.data());
     }
 
+    RecentNumbers& numbers_;
     Skeleton skeleton_;
     TEntAttr last_;
     std::vector<char> text_;  // the text, with room to be copied in whole 16-byte moves
@@ -225,7 +226,7 @@ class PieceVisitor : public PieceWriter {
   public:
     PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes,
                  RecentNumbers& numbers)
-        : PieceWriter(skeleton, w.Room(skeleton.room), &numbers),
+        : PieceWriter(skeleton, w.Room(skeleton.room), numbers),
           w_(w),
           skeleton_(skeleton),
           attributes_(attributes) {}
@@ -274,8 +275,8 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 }
 
 void WriteEntities(JsonWriter& w, TJGdata& d) {
-    AttributesText attributes;
     RecentNumbers numbers;
+    AttributesText attributes(numbers);
     const HoleRooms rooms{.value = std::max(JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}),
                           .attributes = attributes.Room()};
     std::array<Skeleton, kKindCount + 1> skeletons;
