@@ -12,7 +12,7 @@ namespace lumojson {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
-// The NUL after the bytes and the 15 bytes an SSE2 scan, and ReadNumber at the NUL, read on.
+// The NUL after the bytes and the 15 bytes RapidJSON's scans and ReadNumber at the NUL read on.
 constexpr std::size_t kRoom = 16;
 static_assert(kRoom >= kNumberReadRoom);
 

@@ -22,8 +22,8 @@ class BlockInput {
     // Reads the first block; throws InputError for bytes that are no UTF-8 text.
     explicit BlockInput(std::istream& in);
 
-    // The bytes at hand, followed by a NUL and 15 more bytes of room (RapidJSON's SSE2 scans
-    // read whole sixteen-byte blocks).
+    // The bytes at hand, followed by a NUL and 15 more bytes of room, read by RapidJSON's
+    // scans and by ReadNumber, which reads a number's digits sixteen bytes at a time.
     const char* Begin() const { return buffer_.data(); }
     const char* End() const { return buffer_.data() + size_; }
     std::size_t Size() const { return size_; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -63,9 +64,6 @@ class JsonWriter {
     void EndObject() { Close('}'); }
     void StartArray() { Open('['); }
     void EndArray() { Close(']'); }
-    // Hands everything collected to the stream.
-    void Flush();
-
     // Key and value in one call, with room made once for both.
     void Field(std::string_view name, int value) { WrittenTo(IntAt(KeyAt(name, kIntRoom), value)); }
     void Field(std::string_view name, double value);
@@ -122,6 +120,8 @@ class JsonWriter {
     }
 
   private:
+    // Hands everything collected to the stream.
+    void Flush();
     // The room the writer's own calls take at most beyond a full block (a text in one piece, a
     // run of a UTF-16 text, a key and its value).
     static constexpr std::size_t kSpare = 1 << 13;
@@ -139,6 +139,7 @@ class JsonWriter {
     }
     // Room for n more bytes (at most spare_): a whole block collected goes to the stream first.
     char* Reserve([[maybe_unused]] std::size_t n) {
+        assert(n <= spare_);
         if (used_ >= kBlock) [[unlikely]]
             Spill();
         return buffer_.get() + used_;

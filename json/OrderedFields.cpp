@@ -18,7 +18,6 @@ void OrderedFields::Attributes(std::string_view name, TEntAttr& a) {
         std::memcmp(at_, text.data(), text.size()) == 0) {
         a = remembered_.values;
         at_ += text.size();
-        first_ = false;
         return;
     }
     const char* start = at_;

@@ -26,7 +26,8 @@ struct RememberedAttributes {
 
 class OrderedFields {
   public:
-    // The object's text from its "{"; end is where the bytes at hand end, a NUL standing there.
+    // The object's text from its "{"; end is where the bytes at hand end, with a NUL there and
+    // kNumberReadRoom readable bytes from it on (numbers' digits are read 16 bytes at a time).
     OrderedFields(const char* at, const char* end, RememberedAttributes& remembered);
 
     // The calls for members are inline, so that each name is compared as the constant it is.
@@ -128,11 +129,5 @@ class OrderedFields {
     bool first_ = true;  // no member of the object at hand read yet
     bool ok_ = true;
 };
-
-// The ordered reader takes an entity's attributes from the entity before where it can.
-template <>
-inline void VisitAttributes(OrderedFields& v, TEntAttr& a) {
-    v.Attributes("attributes", a);
-}
 
 }  // namespace lumojson

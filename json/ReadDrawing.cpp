@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -20,11 +21,22 @@ namespace lumojson {
 
 namespace {
 
+// The room a record's values take at most at a cursor: one that is a whole number or a number,
+// and the attributes object.
+struct HoleRooms {
+    std::size_t value = 0;
+    std::size_t attributes = 0;
+};
+
 // Writes every field it visits; as a skeleton writer, it leaves a hole in place of each value
-// (the attributes object is one value).
+// (the attributes object is one value) and counts the room the holes' values take.
 class WriteVisitor {
   public:
-    explicit WriteVisitor(JsonWriter& w, bool skeleton = false) : w_(w), skeleton_(skeleton) {}
+    explicit WriteVisitor(JsonWriter& w) : w_(w) {}
+    WriteVisitor(JsonWriter& w, HoleRooms rooms) : w_(w), skeleton_(true), rooms_(rooms) {}
+
+    // The room of the holes left so far.
+    std::size_t HolesRoom() const { return holesRoom_; }
 
     void Int(std::string_view name, int& value) {
         Key(name);
@@ -43,10 +55,12 @@ class WriteVisitor {
         Key(name);
         Value([&] { w_.Text(std::u16string_view(value)); });
     }
-    void Attributes(std::string_view name, TEntAttr& value) {
-        if (!skeleton_) return Object(name, [&] { VisitFields(*this, value); });
+    // Only records' skeletons hold an attributes object (the drawing's own fields have none),
+    // as one hole.
+    void Attributes(std::string_view name, TEntAttr&) {
+        assert(skeleton_);
         Key(name);
-        w_.Hole();
+        Hole(rooms_.attributes);
     }
     template <class F>
     void Object(std::string_view name, F&& fields) {
@@ -71,12 +85,18 @@ class WriteVisitor {
     template <class F>
     void Value(F&& write) {
         if (skeleton_)
-            w_.Hole();
+            Hole(rooms_.value);
         else
             write();
     }
+    void Hole(std::size_t room) {
+        w_.Hole();
+        holesRoom_ += room;
+    }
     JsonWriter& w_;
-    bool skeleton_;
+    bool skeleton_ = false;
+    HoleRooms rooms_;
+    std::size_t holesRoom_ = 0;
 };
 
 // The text of every record of one kind, cut at its values: the piece before the first value,
@@ -87,22 +107,23 @@ struct Skeleton {
     std::size_t room = 0;
 };
 
-// The skeleton of what write writes through a skeleton writer, cut at the holes, with
-// valueRoom bytes of room for each value.
+// The skeleton of what write writes through a skeleton writer, cut at the holes, with the
+// room of rooms for each value.
 template <class F>
-Skeleton SkeletonOf(std::size_t valueRoom, F&& write) {
+Skeleton SkeletonOf(HoleRooms rooms, F&& write) {
     std::ostringstream text;
+    Skeleton s;
     {
         JsonWriter w(text);
-        WriteVisitor v(w, true);
+        WriteVisitor v(w, rooms);
         write(w, v);
+        s.room = v.HolesRoom();
     }
-    Skeleton s;
     const std::string json = std::move(text).str();
     for (std::size_t from = 0, hole = 0; hole != std::string::npos; from = hole + 1) {
         hole = json.find('\0', from);
         s.pieces.emplace_back(std::string_view(json).substr(from, hole - from));
-        s.room += JsonWriter::RoomOf(s.pieces.back()) + valueRoom;
+        s.room += JsonWriter::RoomOf(s.pieces.back());
     }
     return s;
 }
@@ -136,16 +157,15 @@ class RecentNumbers {
 };
 
 // Writes the numbers of a record between the pieces of its skeleton through a cursor, in room
-// made beforehand; the texts of its doubles come from numbers (none for a record of whole
-// numbers only, as the attributes are).
+// made beforehand; the texts of its doubles come from numbers.
 class PieceWriter {
   public:
-    PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers* numbers = nullptr)
+    PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers& numbers)
         : next_(skeleton.pieces.data()), at_(at), numbers_(numbers) {}
 
     void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
-    void Num(std::string_view, double& value) { at_ = numbers_->At(Piece(), value); }
+    void Num(std::string_view, double& value) { at_ = numbers_.At(Piece(), value); }
     // Writes the piece after the last value; answers the record's end.
     char* Close() { return Piece(); }
 
@@ -155,15 +175,16 @@ class PieceWriter {
 
     const JsonWriter::Piece* next_;
     char* at_;
-    RecentNumbers* numbers_;
+    RecentNumbers& numbers_;
 };
 
 // The attributes object of the entity written last, written again as it stands for the next
 // entity with the same attributes, as runs of entities mostly have.
 class AttributesText {
   public:
-    AttributesText()
-        : skeleton_(SkeletonOf(JsonWriter::kIntRoom,
+    explicit AttributesText(RecentNumbers& numbers)
+        : numbers_(numbers),
+          skeleton_(SkeletonOf({.value = JsonWriter::kIntRoom},
                                [](JsonWriter& w, WriteVisitor& v) {
                                    TEntAttr none;
                                    w.StartObject();
@@ -187,11 +208,12 @@ class AttributesText {
 
   private:
     void Compose() {
-        PieceWriter w(skeleton_, text_.data());
+        PieceWriter w(skeleton_, text_.data(), numbers_);
         VisitFields(w, last_);
         size_ = static_cast<std::size_t>(w.Close() - text_.data());
     }
 
+    RecentNumbers& numbers_;
     Skeleton skeleton_;
     TEntAttr last_;
     std::vector<char> text_;  // the text, with room to be copied in whole 16-byte moves
@@ -204,7 +226,7 @@ class PieceVisitor : public PieceWriter {
   public:
     PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes,
                  RecentNumbers& numbers)
-        : PieceWriter(skeleton, w.Room(skeleton.room), &numbers),
+        : PieceWriter(skeleton, w.Room(skeleton.room), numbers),
           w_(w),
           skeleton_(skeleton),
           attributes_(attributes) {}
@@ -253,13 +275,13 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 }
 
 void WriteEntities(JsonWriter& w, TJGdata& d) {
-    AttributesText attributes;
     RecentNumbers numbers;
-    const std::size_t valueRoom =
-        std::max({JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}, attributes.Room()});
+    AttributesText attributes(numbers);
+    const HoleRooms rooms{.value = std::max(JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}),
+                          .attributes = attributes.Room()};
     std::array<Skeleton, kKindCount + 1> skeletons;
     for (int code = 1; code <= kKindCount; ++code) {
-        skeletons[code] = SkeletonOf(valueRoom, [&](JsonWriter& sw, WriteVisitor& v) {
+        skeletons[code] = SkeletonOf(rooms, [&](JsonWriter& sw, WriteVisitor& v) {
             WithKindArray(d, code, [&](auto& records, int) {
                 std::remove_cvref_t<decltype(records[0])> record{};
                 sw.StartObject();

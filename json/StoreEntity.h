@@ -18,7 +18,8 @@ struct StoreCounts {
 // for an unknown kind and a missing, mistyped, unknown or out-of-range field.
 void StoreEntity(FlatObject& entity, TJGdata& d, StoreCounts& counts);
 
-// The same for the entity whose text starts at "{" (a NUL at end), when its members come in
+// The same for the entity whose text starts at "{" (a NUL at end and kNumberReadRoom readable
+// bytes from it on, as numbers' digits are read 16 bytes at a time), when its members come in
 // the order read writes them and are all good: answers where its text ends. Otherwise adds
 // nothing and answers null, for StoreEntity to read it. The attributes remembered are those of
 // the entities read before, in the order they come.

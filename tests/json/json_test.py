@@ -233,17 +233,24 @@ def test_bad_input():
          mutated(base, lambda d: d["encoding"].__setitem__("name", "EBCDIC")), "/encoding/name"),
         ("a document that is an array", b"[]", "/"),
     ]
-    # An error after escape sequences, in a document of many lines: its line and column count
-    # the text as it came, though strings are decoded where they stand while parsing.
+    # Errors in documents of many lines: their line and column count the text as it came, a
+    # column for each character (a tab and a CR too), though strings are decoded where they stand
+    # while parsing.
+    def error_in(name, document_text, before='"indexPoints": '):
+        at = document_text.index(before) + len(before)
+        document_text = document_text[:at] + "@" + document_text[at:]
+        line = document_text.count("\n", 0, at) + 1
+        column = at - document_text.rfind("\n", 0, at)
+        cases.append((name, document_text.encode(), f"line {line}, column {column}"))
+
     escaped = copy.deepcopy(base)
     escaped["layerGroups"][0]["name"] = 'a\n"\\\u00e9\u3042\t'
-    escaped_text = json.dumps(escaped, indent=1)
-    at = escaped_text.index('"indexPoints": ') + len('"indexPoints": ')
-    escaped_text = escaped_text[:at] + "@" + escaped_text[at:]
-    line = escaped_text.count("\n", 0, at) + 1
-    column = at - escaped_text.rfind("\n", 0, at)
-    cases.append(("an error after escape sequences", escaped_text.encode(),
-                  f"line {line}, column {column}"))
+    error_in("an error after escape sequences", json.dumps(escaped, indent=1))
+    error_in("an error after tabs", json.dumps(base, indent="\t"))
+    error_in("an error after CRLF line ends", json.dumps(base, indent=1).replace("\n", "\r\n"))
+    error_in("an error after a CR within a line",
+             json.dumps(base, indent=1).replace('"indexPoints": ', '"indexPoints":\r\t '),
+             '"indexPoints":\r\t ')
     for name, document, place in cases:
         r = write_document(document, target)
         message = r.stderr.decode(errors="replace")

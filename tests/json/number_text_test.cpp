@@ -33,6 +33,24 @@ std::string Written(double value) {
     return std::string(text, lumojson::NumberText(value, text));
 }
 
+// The significant digits of value's shortest text.
+int SignificantDigits(double value) {
+    std::string mantissa = ToChars(value);
+    mantissa = mantissa.substr(0, mantissa.find('e'));
+    std::erase(mantissa, '.');
+    mantissa.erase(0, mantissa.find_first_not_of('0'));
+    return static_cast<int>(mantissa.find_last_not_of('0') + 1);
+}
+
+// The first double from value on toward toward whose shortest text has the given number of
+// significant digits (value itself when none comes within a thousand steps).
+double WithDigits(double value, double toward, int digits) {
+    double v = value;
+    for (int i = 0; i < 1000; ++i, v = std::nextafter(v, toward))
+        if (SignificantDigits(v) == digits) return v;
+    return value;
+}
+
 // value, its neighbours and their negatives.
 void ExpectSameAround(double value) {
     for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, INFINITY)})
@@ -113,13 +131,20 @@ TEST(NumberText, EdgesOfTheShortForms) {
         for (const double v : {power, 2 * power, 5 * power, 9.5 * power, 1.25 * power})
             ExpectSameAround(v);
     }
-    // Where the places of the fast path change: at each power of two, with 15 and 16 digits.
+    // Where the places of the fast path change: at each power of two, and the numbers of 15 and
+    // 16 significant digits just above it and just below the next one.
     for (int exponent = -12; exponent <= 53; ++exponent) {
         const double power = std::ldexp(1.0, exponent);
-        for (const double v : {power, 1.5 * power, std::nextafter(2 * power, 0.0),
-                               std::stod(ToChars(power).substr(0, 16)),
-                               std::stod(ToChars(1.9 * power).substr(0, 17))})
+        for (const double v : {power, 1.5 * power, std::nextafter(2 * power, 0.0)})
             ExpectSameAround(v);
+        for (const int digits : {15, 16}) {
+            const double step = 3 * std::pow(10.0, 1 - digits);
+            for (const double v : {WithDigits(power * (1 + step), INFINITY, digits),
+                                   WithDigits(2 * power * (1 - step), 0.0, digits)}) {
+                ASSERT_EQ(SignificantDigits(v), digits) << ToChars(v);
+                ExpectSameAround(v);
+            }
+        }
     }
 }
 

@@ -49,7 +49,7 @@ Stored Answer(TJGdata& d, const StoreCounts& counts) {
 // The quick way, with the bytes that BlockInput keeps after the bytes at hand, and the
 // attributes remembered from the entities before (none unless given).
 Stored Quick(const std::string& entity, RememberedAttributes& remembered) {
-    const std::string bytes = entity + std::string(16, '\0');
+    const std::string bytes = entity + std::string(lumojson::kNumberReadRoom, '\0');
     TJGdata d;
     StoreCounts counts;
     const char* end =
