@@ -1,7 +1,6 @@
 #include "JsonWriter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "NumberText.h"
@@ -39,12 +38,6 @@ void JsonWriter::Append(std::string_view bytes) {
 void JsonWriter::Bool(bool value) {
     BeforeValue();
     Append(value ? "true" : "false");
-}
-
-char* JsonWriter::NumberAt(char* p, double value) {
-    if (std::isfinite(value)) return NumberText(value, p);
-    std::memcpy(p, "null", 4);
-    return p + 4;
 }
 
 void JsonWriter::Field(std::string_view name, double value) {

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "NumberText.h"
 
 namespace lumojson {
 
@@ -109,7 +112,11 @@ class JsonWriter {
     }
     // Writes the text of value at p (kNumberTextRoom bytes of room), null for a number that
     // has none, and answers its end.
-    static char* NumberAt(char* p, double value);
+    static char* NumberAt(char* p, double value) {
+        if (std::isfinite(value)) [[likely]]
+            return NumberText(value, p);
+        return NullAt(p);
+    }
     // The text in quotes, encoded into UTF-8 and escaped where it goes.
     void PutText(std::u16string_view text);
     // Where a value goes in a record's text that is to be cut into pieces: the comma before it
@@ -122,6 +129,11 @@ class JsonWriter {
   private:
     // Hands everything collected to the stream.
     void Flush();
+    // Writes null at p and answers its end.
+    static char* NullAt(char* p) {
+        std::memcpy(p, "null", 4);
+        return p + 4;
+    }
     // The room the writer's own calls take at most beyond a full block (a text in one piece, a
     // run of a UTF-16 text, a key and its value).
     static constexpr std::size_t kSpare = 1 << 13;

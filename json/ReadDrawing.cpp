@@ -130,13 +130,19 @@ Skeleton SkeletonOf(HoleRooms rooms, F&& write) {
 
 // The texts of recent numbers by their bits, as drawings repeat numbers (the ends of joined
 // lines, the coordinates of aligned ones): a number met again is copied, not written again.
+// Every entry holds a number from the start (zero), so that a look-up only compares bits.
 class RecentNumbers {
   public:
+    RecentNumbers() {
+        for (Entry& e : entries_)
+            e.size = static_cast<std::uint8_t>(JsonWriter::NumberAt(e.text, 0.0) - e.text);
+    }
+
     // Writes the text of value at p (kNumberTextRoom bytes of room) and answers its end.
     char* At(char* p, double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value);
         Entry& e = entries_[(bits * 0x9E3779B97F4A7C15) >> 56];
-        if (e.bits != bits || e.size == 0) {
+        if (e.bits != bits) {
             e.bits = bits;
             e.size = static_cast<std::uint8_t>(JsonWriter::NumberAt(e.text, value) - e.text);
         }
@@ -148,10 +154,11 @@ class RecentNumbers {
     // The text of a double takes at most 24 bytes; it is copied in two 16-byte moves.
     static constexpr std::size_t kCopied = 32;
     static_assert(kCopied <= kNumberTextRoom);
-    struct Entry {
+    // One cache line each, so that a copy never spans two.
+    struct alignas(64) Entry {
         std::uint64_t bits = 0;
-        std::uint8_t size = 0;  // 0 for none
         char text[kNumberTextRoom] = {};
+        std::uint8_t size = 0;
     };
     std::array<Entry, 256> entries_;
 };
@@ -163,9 +170,15 @@ class PieceWriter {
     PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers& numbers)
         : next_(skeleton.pieces.data()), at_(at), numbers_(numbers) {}
 
-    void Int(std::string_view, int& value) { at_ = JsonWriter::IntAt(Piece(), value); }
+    // Inline in every record's writer: a call per value would cost about as much as a copied
+    // number's text.
+    [[gnu::always_inline]] void Int(std::string_view, int& value) {
+        at_ = JsonWriter::IntAt(Piece(), value);
+    }
     void Int(std::string_view name, int& value, int, int) { Int(name, value); }
-    void Num(std::string_view, double& value) { at_ = numbers_.At(Piece(), value); }
+    [[gnu::always_inline]] void Num(std::string_view, double& value) {
+        at_ = numbers_.At(Piece(), value);
+    }
     // Writes the piece after the last value; answers the record's end.
     char* Close() { return Piece(); }
 

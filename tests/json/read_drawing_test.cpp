@@ -1,10 +1,18 @@
 // The document read writes of a drawing whose order list holds entries that name no record in
-// use: they are left out, and the document is the one of the drawing without them.
+// use: they are left out, and the document is the one of the drawing without them. Numbers met
+// again, whose texts are copied from the ones written before, against std::to_chars.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FileEncoding.h"
 #include "ReadDrawing.h"
@@ -44,6 +52,72 @@ TEST(ReadDrawing, OrderEntriesThatNameNoRecordAreLeftOut) {
         ASSERT_NE(expected.find("\"x2\":20"), std::string::npos) << expected;
         AddEntry(d, c.entry);
         EXPECT_EQ(Document(d), expected) << c.what;
+    }
+}
+
+// The text of a number as the document holds it: std::to_chars' shortest, null for a number
+// that has none.
+std::string Expected(double value) {
+    if (!std::isfinite(value)) return "null";
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The text after each "name": in the document, in order, up to the comma or brace after it.
+std::vector<std::string> ValuesOf(const std::string& json, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string key = '"' + name + "\":";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at)) {
+        at += key.size();
+        values.push_back(json.substr(at, json.find_first_of(",}", at) - at));
+    }
+    return values;
+}
+
+// A few hundred numbers drawn again and again, so that numbers come back both while their text
+// is kept and after another took its place; zero first, then its negative, and numbers that
+// have no text.
+TEST(ReadDrawing, NumbersMetAgainKeepTheirTexts) {
+    std::mt19937_64 random(7);
+    std::vector<double> pool = {0.0,
+                                -0.0,
+                                0.5,
+                                45301.0441685784,
+                                0.1 + 0.2,
+                                1e300,
+                                5e-324,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+    while (pool.size() < 600) {
+        const std::uint64_t bits = random();
+        const double any = std::bit_cast<double>(bits);
+        const double drawn = static_cast<double>(random() % 10000000) / 1000;  // as drawings hold
+        pool.push_back(pool.size() % 2 == 0 && std::isfinite(any) ? any : drawn);
+    }
+    TJGdata d;
+    std::vector<double> written;
+    for (int i = 0; i < 3000; ++i) {
+        d.A_Line(0, 0, 10, 10);
+        TEntLine& line = d.EntLine[d.EntLineN - 1];
+        double* coordinates[] = {&line.x1, &line.y1, &line.x2, &line.y2};
+        for (double* c : coordinates) {
+            *c = i == 0 && c == &line.x1 ? 0.0 : pool[random() % pool.size()];
+            written.push_back(*c);
+        }
+    }
+    const std::string document = Document(d);
+    const std::string json = document.substr(document.find("\"entities\""));
+    const std::vector<std::string> names = {"x1", "y1", "x2", "y2"};
+    std::vector<std::vector<std::string>> values;
+    for (const std::string& name : names)
+        values.push_back(ValuesOf(json, name));
+    for (std::size_t k = 0; k < names.size(); ++k)
+        ASSERT_EQ(values[k].size(), written.size() / names.size()) << names[k];
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const std::size_t k = i % names.size();
+        ASSERT_EQ(values[k][i / names.size()], Expected(written[i]))
+            << "line " << i / names.size() << ", " << names[k];
     }
 }
 
