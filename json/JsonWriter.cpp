@@ -108,10 +108,7 @@ void JsonWriter::PutText(std::u16string_view text) {
     Put('"');
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = std::min(text.size(), i + kRun);
-        char* p = Reserve((end - i) * kEscapeRoom);
-        for (; i < end; ++i)
-            p = CharacterAt(p, text, i);
-        WrittenTo(p);
+        WrittenTo(UnitsAt(Reserve((end - i) * kEscapeRoom), text, i, end));
     }
     Put('"');
 }

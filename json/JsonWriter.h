@@ -119,6 +119,17 @@ class JsonWriter {
     }
     // The text in quotes, encoded into UTF-8 and escaped where it goes.
     void PutText(std::u16string_view text);
+    // The room the text of units UTF-16 units takes in quotes at most.
+    static constexpr std::size_t TextRoom(std::size_t units) { return units * kEscapeRoom + 2; }
+    // Writes text in quotes at p (TextRoom(text.size()) bytes of room), encoded and escaped as
+    // PutText writes it, and answers its end.
+    static char* TextAt(char* p, std::u16string_view text) {
+        *p++ = '"';
+        std::size_t i = 0;
+        p = UnitsAt(p, text, i, text.size());
+        *p++ = '"';
+        return p;
+    }
     // Where a value goes in a record's text that is to be cut into pieces: the comma before it
     // as for a value, then a NUL byte (which JSON text never holds) in its place.
     void Hole() {
@@ -168,6 +179,13 @@ class JsonWriter {
     // Writes at p text[i] in UTF-8, escaped (at most kEscapeRoom bytes), and answers its end; i
     // moves past the second unit of a surrogate pair.
     static char* CharacterAt(char* p, std::u16string_view text, std::size_t& i);
+    // Writes at p the units of text from i to end (with the second of a pair that begins before
+    // end, i moving past what it wrote) and answers the end of what it wrote.
+    static char* UnitsAt(char* p, std::u16string_view text, std::size_t& i, std::size_t end) {
+        for (; i < end; ++i)
+            p = CharacterAt(p, text, i);
+        return p;
+    }
     // A character of the Basic Multilingual Plane from U+0800 on in UTF-8.
     static char* ThreeBytes(char* p, char32_t c) {
         *p++ = static_cast<char>(0xE0 | c >> 12);

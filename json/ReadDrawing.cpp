@@ -163,6 +163,48 @@ class RecentNumbers {
     std::array<Entry, 256> entries_;
 };
 
+// The JSON texts of recent short texts (font and block names, the words a drawing repeats) by
+// their units: a text met again is copied, not encoded again. Every entry holds a text from the
+// start (the empty one), so that a look-up only compares units.
+class RecentTexts {
+  public:
+    // The most units of a text kept: they fill two 64-bit words.
+    static constexpr std::size_t kMostUnits = 8;
+    // The room a kept text takes at a cursor: its longest JSON text, in whole 16-byte moves.
+    static constexpr std::size_t kRoom = (JsonWriter::TextRoom(kMostUnits) + 15) / 16 * 16;
+
+    RecentTexts() {
+        for (Entry& e : entries_)
+            e.size = static_cast<std::uint8_t>(JsonWriter::TextAt(e.json, {}) - e.json);
+    }
+
+    // Writes text (of at most kMostUnits units) in quotes at p (kRoom bytes of room) and
+    // answers its end.
+    char* At(char* p, std::u16string_view text) {
+        assert(text.size() <= kMostUnits);
+        std::array<std::uint64_t, 2> units{};  // the text, zeros after it
+        std::memcpy(units.data(), text.data(), text.size() * sizeof(char16_t));
+        // Texts that differ only by NUL units after them share an entry: the length tells them.
+        const std::uint64_t key = (units[0] * 0x9E3779B97F4A7C15) ^ units[1];
+        Entry& e = entries_[(key * 0xC2B2AE3D27D4EB4F) >> 56];
+        if (e.units != units || e.length != text.size()) {
+            e.units = units;
+            e.length = static_cast<std::uint8_t>(text.size());
+            e.size = static_cast<std::uint8_t>(JsonWriter::TextAt(e.json, text) - e.json);
+        }
+        return JsonWriter::CopyAt(p, e.json, e.size);
+    }
+
+  private:
+    struct Entry {
+        std::array<std::uint64_t, 2> units{};
+        std::uint8_t length = 0;  // the text's units
+        std::uint8_t size = 0;    // its JSON text's bytes
+        char json[kRoom] = {};
+    };
+    std::array<Entry, 256> entries_;
+};
+
 // Writes the numbers of a record between the pieces of its skeleton through a cursor, in room
 // made beforehand; the texts of its doubles come from numbers.
 class PieceWriter {
@@ -234,18 +276,24 @@ class AttributesText {
 };
 
 // Writes the values of a record between the pieces of its kind's skeleton, through a cursor
-// in room made once for the record (and again after each text).
+// in room made once for the record (and again after each text); a short text as it was written
+// last.
 class PieceVisitor : public PieceWriter {
   public:
     PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes,
-                 RecentNumbers& numbers)
+                 RecentNumbers& numbers, RecentTexts& texts)
         : PieceWriter(skeleton, w.Room(skeleton.room), numbers),
           w_(w),
           skeleton_(skeleton),
-          attributes_(attributes) {}
+          attributes_(attributes),
+          texts_(texts) {}
 
     void Text(std::string_view, std::u16string& value) {
         w_.WrittenTo(Piece());
+        if (value.size() <= RecentTexts::kMostUnits) {
+            at_ = texts_.At(w_.Room(RecentTexts::kRoom + skeleton_.room), value);
+            return;
+        }
         w_.PutText(value);
         at_ = w_.Room(skeleton_.room);
     }
@@ -261,6 +309,7 @@ class PieceVisitor : public PieceWriter {
     JsonWriter& w_;
     const Skeleton& skeleton_;
     AttributesText& attributes_;
+    RecentTexts& texts_;
 };
 
 void WriteEncoding(JsonWriter& w, const FileEncoding& e) {
@@ -290,6 +339,7 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 void WriteEntities(JsonWriter& w, TJGdata& d) {
     RecentNumbers numbers;
     AttributesText attributes(numbers);
+    RecentTexts texts;
     const HoleRooms rooms{.value = std::max(JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}),
                           .attributes = attributes.Room()};
     std::array<Skeleton, kKindCount + 1> skeletons;
@@ -313,7 +363,7 @@ void WriteEntities(JsonWriter& w, TJGdata& d) {
             // An order entry that names no record of its kind in use is left out.
             if (e.no < 0 || e.no >= std::min(count, static_cast<int>(records.size()))) return;
             w.BeginValue();
-            PieceVisitor v(w, skeletons[e.yn], attributes, numbers);
+            PieceVisitor v(w, skeletons[e.yn], attributes, numbers, texts);
             VisitFields(v, records[e.no]);
             v.End();
         });

@@ -1,6 +1,7 @@
 // The document read writes of a drawing whose order list holds entries that name no record in
-// use: they are left out, and the document is the one of the drawing without them. Numbers met
-// again, whose texts are copied from the ones written before, against std::to_chars.
+// use: they are left out, and the document is the one of the drawing without them. Numbers and
+// short texts met again, whose JSON texts are copied from the ones written before, against
+// std::to_chars and the writer's own text.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "FileEncoding.h"
+#include "JsonWriter.h"
 #include "ReadDrawing.h"
 #include "lumo/Exchange.h"
 
@@ -118,6 +120,65 @@ TEST(ReadDrawing, NumbersMetAgainKeepTheirTexts) {
         const std::size_t k = i % names.size();
         ASSERT_EQ(values[k][i / names.size()], Expected(written[i]))
             << "line " << i / names.size() << ", " << names[k];
+    }
+}
+
+// A text as the writer writes it on its own.
+std::string PlainText(const std::u16string& text) {
+    std::ostringstream out;
+    {
+        JsonWriter w(out);
+        w.Text(std::u16string_view(text));
+    }
+    return out.str();
+}
+
+// Texts drawn again and again from a pool: short and long ones, ones that share their length
+// and first and last units, ones that differ from another only by NUL units after it, escapes,
+// a pair and lone surrogates; the empty text first.
+TEST(ReadDrawing, TextsMetAgainKeepTheirTexts) {
+    std::vector<std::u16string> pool = {u"",
+                                        u"a",
+                                        std::u16string(u"a\0", 2),
+                                        std::u16string(1, u'\0'),
+                                        u"\u30c6\u30fc\u30d6\u30eb",
+                                        u"\u30c6\u30fc\u30eb",
+                                        u"\u30c6\u30d6\u30eb",
+                                        u"\uff2d\uff33 \u30b4\u30b7\u30c3\u30af",
+                                        u"12345678",
+                                        u"123456789",
+                                        u"a\"b\\c\n\u0001",
+                                        u"\U0001F600x",
+                                        u"\xD800",
+                                        u"x\xDC00y"};
+    std::mt19937 random(11);
+    while (pool.size() < 400) {
+        std::u16string text(random() % 12, u'a');
+        for (char16_t& c : text)
+            c = static_cast<char16_t>(random() % 4 == 0 ? 0x3040 + random() % 96
+                                                        : 'a' + random() % 3);
+        pool.push_back(text);
+    }
+    TJGdata d;
+    std::vector<std::u16string> written;
+    for (int i = 0; i < 2000; ++i) {
+        d.A_Text(0, 0, 0, 1, 0, u"t");
+        TEntText& t = d.EntText[d.EntTextN - 1];
+        t.fo = pool[i == 0 ? 0 : random() % pool.size()];
+        t.st = pool[random() % pool.size()];
+        written.push_back(t.fo);
+        written.push_back(t.st);
+    }
+    const std::string document = Document(d);
+    std::size_t at = document.find("\"entities\"");
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const std::string key = i % 2 == 0 ? "\"font\":" : "\"text\":";
+        at = document.find(key, at);
+        ASSERT_NE(at, std::string::npos) << "text " << i;
+        at += key.size();
+        const std::string expected = PlainText(written[i]);
+        ASSERT_EQ(document.substr(at, expected.size()), expected) << "text " << i;
+        ASSERT_EQ(document[at + expected.size()], i % 2 == 0 ? ',' : '}') << "text " << i;
     }
 }
 
