@@ -212,8 +212,8 @@ class PieceWriter {
     PieceWriter(const Skeleton& skeleton, char* at, RecentNumbers& numbers)
         : next_(skeleton.pieces.data()), at_(at), numbers_(numbers) {}
 
-    // Inline in every record's writer: a call per value would cost about as much as a copied
-    // number's text.
+    // Inline in every record's writer: a call for each value costs more than copying most
+    // values' texts.
     [[gnu::always_inline]] void Int(std::string_view, int& value) {
         at_ = JsonWriter::IntAt(Piece(), value);
     }
@@ -276,8 +276,8 @@ class AttributesText {
 };
 
 // Writes the values of a record between the pieces of its kind's skeleton, through a cursor
-// in room made once for the record (and again after each text); a short text as it was written
-// last.
+// in room made once for the record (and again after each text); a short text met again is
+// copied from the recent texts.
 class PieceVisitor : public PieceWriter {
   public:
     PieceVisitor(JsonWriter& w, const Skeleton& skeleton, AttributesText& attributes,
