@@ -236,13 +236,27 @@ template <class Marks, class OnLine, class OnHigh>
             line(from, handedTo);
         }
     };
+    // The vectors are taken in batches: first the places of those with a marked byte are listed,
+    // without a branch on each (whether one is marked is as good as random to the processor),
+    // then these are taken in order.
     const Marks marks(lead, guessing);
+    constexpr std::size_t kBatch = 256;
+    std::uint32_t marked[kBatch];
     const char* s = p;
-    for (; end - s >= 64; s += 64) {
-        if (!marks.Any(s)) continue;
-        const LeadMarks m = marks.At(s);
-        take(s, m);
-        if (m.nuls != 0) return kTextEnded;
+    while (end - s >= 64) {
+        const std::size_t vectors = std::min(kBatch, static_cast<std::size_t>(end - s) / 64);
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < vectors; ++k) {
+            marked[count] = static_cast<std::uint32_t>(k);
+            count += marks.Any(s + 64 * k) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* const v = s + 64 * marked[i];
+            const LeadMarks m = marks.At(v);
+            take(v, m);
+            if (m.nuls != 0) return kTextEnded;
+        }
+        s += 64 * vectors;
     }
     const LeadMarks m = LeadMarksScalar(s, static_cast<std::size_t>(end - s), lead);
     take(s, m);

@@ -416,9 +416,10 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
             "lg",           "ly",   "l",        "g",   "y",           " ",       "\t",
             "\"",           "\x01", "\r",       "\n",  "\r\n",        "0 0 1 1", "\x82\xA0",
             "\xE3\x81\x82", "\x82", "\x81\x40", "lgn", "ch 1 \"x lg", "=",       "a"};
+        // Short blocks, and a few that hold several batches of vectors.
         for (int round = 0; round < 300; ++round) {
             std::string block;
-            const std::size_t size = random() % 400;
+            const std::size_t size = round < 2 ? 16384 + random() % 40000 : random() % 400;
             while (block.size() < size) {
                 block += random() % 100 == 0 ? "\0"sv : kPieces[random() % std::size(kPieces)];
             }
