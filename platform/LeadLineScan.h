@@ -268,13 +268,27 @@ template <class Marks, class OnLine, class OnHigh>
     return static_cast<std::size_t>(end - last);
 }
 
+// The scan made apart for guessing and for not guessing, so that a file whose byte-order mark
+// names its encoding does not pay for marking the bytes from 0x80 on.
+template <class Marks, class OnLine, class OnHigh>
+[[gnu::always_inline]] inline std::size_t ScanLeadLinesOf(const char* begin, const char* end,
+                                                          bool atEnd, bool& crPending,
+                                                          std::size_t fresh, const LineLead& lead,
+                                                          bool guessing, OnLine& line,
+                                                          OnHigh& high) {
+    if (guessing)
+        return ScanLeadLinesWith<Marks>(begin, end, atEnd, crPending, fresh, lead, true, line,
+                                        high);
+    return ScanLeadLinesWith<Marks>(begin, end, atEnd, crPending, fresh, lead, false, line, high);
+}
+
 // The tiers of the scan, each with its own marks.
 template <class OnLine, class OnHigh>
 std::size_t ScanLeadLinesScalar(const char* begin, const char* end, bool atEnd, bool& crPending,
                                 std::size_t fresh, const LineLead& lead, bool guessing,
                                 OnLine&& line, OnHigh&& high) {
-    return ScanLeadLinesWith<ScalarMarks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
-                                          high);
+    return ScanLeadLinesOf<ScalarMarks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                        high);
 }
 
 #ifdef __SSE2__
@@ -282,8 +296,8 @@ template <class OnLine, class OnHigh>
 std::size_t ScanLeadLinesSse2(const char* begin, const char* end, bool atEnd, bool& crPending,
                               std::size_t fresh, const LineLead& lead, bool guessing, OnLine&& line,
                               OnHigh&& high) {
-    return ScanLeadLinesWith<Sse2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
-                                        high);
+    return ScanLeadLinesOf<Sse2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                      high);
 }
 #endif
 
@@ -294,8 +308,8 @@ __attribute__((target("avx2"))) std::size_t ScanLeadLinesAvx2(const char* begin,
                                                               std::size_t fresh,
                                                               const LineLead& lead, bool guessing,
                                                               OnLine&& line, OnHigh&& high) {
-    return ScanLeadLinesWith<Avx2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
-                                        high);
+    return ScanLeadLinesOf<Avx2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                      high);
 }
 
 inline bool HasAvx2() {
