@@ -123,7 +123,7 @@ class Avx2Marks {
         return ascii(lead.seconds[0]) && ascii(lead.seconds[1]) && low(lead.seconds[0]) != 0 &&
                low(lead.seconds[1]) != 0 && low(lead.seconds[0]) != low(lead.seconds[1]);
     }
-    Avx2Marks(const LineLead& lead, bool guessing) : lead_(lead), highs_(guessing ? '\x80' : '\0') {
+    Avx2Marks(const LineLead& lead, bool guessing) : lead_(lead), guessing_(guessing) {
         for (int k = 0; k < 16; ++k)
             table_[k] = static_cast<char>((k + 1) & 0x0F);
         table_[0] = '\0';
@@ -137,9 +137,10 @@ class Avx2Marks {
         const __m256i found =
             _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low),
                             _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high));
-        const __m256i highs =
-            _mm256_and_si256(_mm256_or_si256(low, high), _mm256_set1_epi8(highs_));
-        return _mm256_movemask_epi8(_mm256_or_si256(found, highs)) != 0;
+        // A byte from 0x80 on has its high bit set, as a byte found has.
+        const __m256i marked =
+            guessing_ ? _mm256_or_si256(found, _mm256_or_si256(low, high)) : found;
+        return _mm256_movemask_epi8(marked) != 0;
     }
     __attribute__((target("avx2"))) LeadMarks At(const char* p) const {
         const __m256i low = Load(p), high = Load(p + 32);
@@ -163,7 +164,7 @@ class Avx2Marks {
     }
 
     const LineLead& lead_;
-    char highs_;  // 0x80 when the bytes from 0x80 on are marked
+    bool guessing_;
     char table_[16];
 };
 #endif
