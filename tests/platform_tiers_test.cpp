@@ -311,6 +311,30 @@ TEST(PlatformTiers, Avx2MarksFitOnlyLeadsWhoseSecondBytesTheirLowBitsTellApart) 
 }
 #endif
 
+// The scan's entry point takes any lead, also one whose second bytes the AVX2 tier's table cannot
+// tell apart (a and q share their low four bits). A lead line stands alone in about every vector.
+TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfAnyLead) {
+    const platform::LineLead kLeads[] = {kLayerLead, {'l', {'a', 'q'}}, {'m', {'g', 'p'}}};
+    for (const platform::LineLead& lead : kLeads) {
+        std::string block;
+        std::vector<std::string> want;
+        for (int k = 0; k < 40; ++k) {
+            std::string line{lead.first, lead.seconds[k % 2]};
+            line += std::to_string(k);
+            want.push_back(line);
+            block += line + "\r\n0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1\n";
+        }
+        std::vector<std::string> got;
+        bool crPending = false;
+        const std::size_t rest = detail::ScanLeadLines(
+            block.data(), block.data() + block.size(), true, crPending, 0, lead, false,
+            [&got](const char* from, const char* to) { got.emplace_back(from, to); },
+            [](const char*, const char*) {});
+        EXPECT_EQ(rest, detail::kTextEnded);
+        EXPECT_EQ(got, want) << lead.first << lead.seconds[0] << lead.seconds[1];
+    }
+}
+
 bool Runs([[maybe_unused]] const LeadTier& tier) {
 #ifdef LUMO_HAS_AVX2_TIER
     if (std::string_view(tier.name) == "avx2") return detail::HasAvx2();
