@@ -170,21 +170,21 @@ class Avx2Marks {
 #endif
 #endif
 
-// Whether the byte at q, one of the lead's second bytes, ends the lead of a line in the lines from
-// begin (where a line begins) on: only control characters and quotation marks stand between it
-// and the lead's first byte before it, and only blanks, tabs, other control characters and
-// quotation marks between that and the line's start. (No NUL stands before q: the text ended
-// there, and nothing after it is marked.)
-inline bool EndsLineLead(const char* begin, const char* q, const LineLead& lead) {
+// Where the line begins whose lead the byte at q, one of the lead's second bytes, ends, in the
+// lines from begin (where a line begins) on; nullptr when it ends none: only control characters
+// and quotation marks stand between it and the lead's first byte before it, and only blanks,
+// tabs, other control characters and quotation marks between that and the line's start. (No NUL
+// stands before q: the text ended there, and nothing after it is marked.)
+inline const char* LineLeadStart(const char* begin, const char* q, const LineLead& lead) {
     const auto unit = [](char c) { return static_cast<unsigned char>(c); };
     const char* t = q;
     while (t > begin && (unit(t[-1]) < 0x20 || t[-1] == '"') && t[-1] != '\r' && t[-1] != '\n')
         --t;
-    if (t == begin || t[-1] != lead.first) return false;
+    if (t == begin || t[-1] != lead.first) return nullptr;
     const char* r = t - 1;
     while (r > begin && (unit(r[-1]) <= 0x20 || r[-1] == '"') && r[-1] != '\r' && r[-1] != '\n')
         --r;
-    return r == begin || r[-1] == '\r' || r[-1] == '\n';
+    return r == begin || r[-1] == '\r' || r[-1] == '\n' ? r : nullptr;
 }
 
 // The scan of one block, from begin (where a line begins, or the LF of a CR LF whose CR ended the
@@ -228,10 +228,9 @@ template <class Marks, class OnLine, class OnHigh>
         }
         for (std::uint64_t f = m.seconds; f != 0; f &= f - 1) {
             const char* q = s + std::countr_zero(f);
-            if (q < handedTo || !EndsLineLead(p, q, lead)) continue;
-            const char* from = q;
-            while (from > p && from[-1] != '\r' && from[-1] != '\n')
-                --from;
+            if (q < handedTo) continue;
+            const char* const from = LineLeadStart(p, q, lead);
+            if (from == nullptr) continue;
             handedTo = FindLineBreakByte(q, end);
             if (handedTo == end && !atEnd) return;  // unfinished: the next block hands it over
             line(from, handedTo);
