@@ -8,8 +8,8 @@
 //
 // The marks of 64 bytes come in tiers: Scalar (one byte at a time, everywhere), Sse2 (four vectors
 // of sixteen bytes, always on x86-64) and Avx2 (two vectors of thirty-two bytes, chosen at run time
-// where the processor has it). Every tier gives the same answer; ScanLeadLines runs the widest the
-// processor can, and the tests run each on its own.
+// where the processor has it and its table fits the lead). Every tier gives the same answer;
+// ScanLeadLines runs the widest the processor can, and the tests run each on its own.
 #pragma once
 
 #include <algorithm>
