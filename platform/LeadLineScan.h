@@ -8,8 +8,8 @@
 //
 // The marks of 64 bytes come in tiers: Scalar (one byte at a time, everywhere), Sse2 (four vectors
 // of sixteen bytes, always on x86-64) and Avx2 (two vectors of thirty-two bytes, chosen at run time
-// where the processor has it). Every tier gives the same answer; ScanLeadLines runs the widest the
-// processor can, and the tests run each on its own.
+// where the processor has it and its table fits the lead). Every tier gives the same answer;
+// ScanLeadLines runs the widest the processor can, and the tests run each on its own.
 #pragma once
 
 #include <algorithm>
@@ -47,39 +47,34 @@ inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, const LineLead& l
     return m;
 }
 
-// The tiers' marks of the 64 bytes from p on: Any tells at once whether any byte is marked (the
-// bytes from 0x80 on only when highs is 0x80), At gives the marks.
-struct ScalarMarks {
-    static bool Any(const char*, const LineLead&, char) { return true; }
-    static LeadMarks At(const char* p, const LineLead& lead) {
-        return LeadMarksScalar(p, 64, lead);
+// The tiers' marks of the 64 bytes from p on, for a lead and whether the bytes from 0x80 on are
+// wanted (guessing): Any tells at once whether any byte is marked, At gives the marks.
+class ScalarMarks {
+  public:
+    ScalarMarks(const LineLead& lead, bool guessing) : lead_(lead), guessing_(guessing) {}
+    bool Any(const char* p) const {
+        const LeadMarks m = At(p);
+        return (m.seconds | m.nuls | (guessing_ ? m.highs : 0)) != 0;
     }
+    LeadMarks At(const char* p) const { return LeadMarksScalar(p, 64, lead_); }
+
+  private:
+    const LineLead& lead_;
+    bool guessing_;
 };
 
 #ifdef __SSE2__
 // Four vectors of sixteen bytes.
-struct Sse2Marks {
-    static __m128i Load(const char* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    }
-    // A byte's high bit is set when it is marked.
-    static __m128i Seconds(__m128i bytes, const LineLead& lead) {
-        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(lead.seconds[0])),
-                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(lead.seconds[1])));
-    }
-    static __m128i Marked(__m128i bytes, const LineLead& lead, __m128i highs) {
-        return _mm_or_si128(
-            _mm_or_si128(Seconds(bytes, lead), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-            _mm_and_si128(bytes, highs));
-    }
-    static bool Any(const char* p, const LineLead& lead, char highs) {
-        const __m128i h = _mm_set1_epi8(highs);
-        const __m128i all = _mm_or_si128(
-            _mm_or_si128(Marked(Load(p), lead, h), Marked(Load(p + 16), lead, h)),
-            _mm_or_si128(Marked(Load(p + 32), lead, h), Marked(Load(p + 48), lead, h)));
+class Sse2Marks {
+  public:
+    Sse2Marks(const LineLead& lead, bool guessing)
+        : lead_(lead), highs_(guessing ? '\x80' : '\0') {}
+    bool Any(const char* p) const {
+        const __m128i all = _mm_or_si128(_mm_or_si128(Marked(Load(p)), Marked(Load(p + 16))),
+                                         _mm_or_si128(Marked(Load(p + 32)), Marked(Load(p + 48))));
         return _mm_movemask_epi8(all) != 0;
     }
-    static LeadMarks At(const char* p, const LineLead& lead) {
+    LeadMarks At(const char* p) const {
         LeadMarks m;
         for (int k = 0; k < 4; ++k) {
             const __m128i bytes = Load(p + 16 * k);
@@ -87,67 +82,109 @@ struct Sse2Marks {
                 return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)))
                        << (16 * k);
             };
-            m.seconds |= mask(Seconds(bytes, lead));
+            m.seconds |= mask(Seconds(bytes));
             m.nuls |= mask(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
             m.highs |= mask(bytes);
         }
         return m;
     }
+
+  private:
+    static __m128i Load(const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    // A byte's high bit is set when it is marked.
+    __m128i Seconds(__m128i bytes) const {
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(lead_.seconds[0])),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(lead_.seconds[1])));
+    }
+    __m128i Marked(__m128i bytes) const {
+        return _mm_or_si128(
+            _mm_or_si128(Seconds(bytes), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+            _mm_and_si128(bytes, _mm_set1_epi8(highs_)));
+    }
+
+    const LineLead& lead_;
+    char highs_;  // 0x80 when the bytes from 0x80 on are marked
 };
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define LUMO_HAS_AVX2_TIER 1
-// Two vectors of thirty-two bytes.
-struct Avx2Marks {
+// Two vectors of thirty-two bytes. Any looks a byte up by its low four bits in a table of sixteen
+// (a byte from 0x80 on finds 0 there) and marks it when it finds itself: the table holds NUL and
+// the two second bytes each at its own place and, everywhere else, a byte that no byte with those
+// low bits equals. So Any takes one look-up and one comparison a vector, for a lead whose second
+// bytes are ASCII and differ in their low four bits from each other and from NUL (Fits).
+class Avx2Marks {
+  public:
+    static constexpr bool Fits(const LineLead& lead) {
+        const auto low = [](char c) { return c & 0x0F; };
+        const auto ascii = [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; };
+        return ascii(lead.seconds[0]) && ascii(lead.seconds[1]) && low(lead.seconds[0]) != 0 &&
+               low(lead.seconds[1]) != 0 && low(lead.seconds[0]) != low(lead.seconds[1]);
+    }
+    Avx2Marks(const LineLead& lead, bool guessing) : lead_(lead), guessing_(guessing) {
+        for (int k = 0; k < 16; ++k)
+            table_[k] = static_cast<char>((k + 1) & 0x0F);
+        table_[0] = '\0';
+        for (const char second : lead.seconds)
+            table_[second & 0x0F] = second;
+    }
+    __attribute__((target("avx2"))) bool Any(const char* p) const {
+        const __m256i table =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table_)));
+        const __m256i low = Load(p), high = Load(p + 32);
+        const __m256i found =
+            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low),
+                            _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high));
+        // A byte from 0x80 on has its high bit set, as a byte found has.
+        const __m256i marked =
+            guessing_ ? _mm256_or_si256(found, _mm256_or_si256(low, high)) : found;
+        return _mm256_movemask_epi8(marked) != 0;
+    }
+    __attribute__((target("avx2"))) LeadMarks At(const char* p) const {
+        const __m256i low = Load(p), high = Load(p + 32);
+        const __m256i zero = _mm256_setzero_si256();
+        return {Mask(Seconds(low), Seconds(high)),
+                Mask(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)), Mask(low, high)};
+    }
+
+  private:
     __attribute__((target("avx2"))) static __m256i Load(const char* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    __attribute__((target("avx2"))) static __m256i Seconds(__m256i bytes, const LineLead& lead) {
-        return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(lead.seconds[0])),
-                               _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(lead.seconds[1])));
-    }
-    __attribute__((target("avx2"))) static __m256i Marked(__m256i bytes, const LineLead& lead,
-                                                          __m256i highs) {
-        return _mm256_or_si256(
-            _mm256_or_si256(Seconds(bytes, lead), _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-            _mm256_and_si256(bytes, highs));
-    }
-    __attribute__((target("avx2"))) static bool Any(const char* p, const LineLead& lead,
-                                                    char highs) {
-        const __m256i h = _mm256_set1_epi8(highs);
-        return _mm256_movemask_epi8(
-                   _mm256_or_si256(Marked(Load(p), lead, h), Marked(Load(p + 32), lead, h))) != 0;
+    __attribute__((target("avx2"))) __m256i Seconds(__m256i bytes) const {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(lead_.seconds[0])),
+                               _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(lead_.seconds[1])));
     }
     __attribute__((target("avx2"))) static std::uint64_t Mask(__m256i low, __m256i high) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
                static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
                    << 32;
     }
-    __attribute__((target("avx2"))) static LeadMarks At(const char* p, const LineLead& lead) {
-        const __m256i low = Load(p), high = Load(p + 32);
-        const __m256i zero = _mm256_setzero_si256();
-        return {Mask(Seconds(low, lead), Seconds(high, lead)),
-                Mask(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero)), Mask(low, high)};
-    }
+
+    const LineLead& lead_;
+    bool guessing_;
+    char table_[16];
 };
 #endif
 #endif
 
-// Whether the byte at q, one of the lead's second bytes, ends the lead of a line in the lines from
-// begin (where a line begins) on: only control characters and quotation marks stand between it
-// and the lead's first byte before it, and only blanks, tabs, other control characters and
-// quotation marks between that and the line's start. (No NUL stands before q: the text ended
-// there, and nothing after it is marked.)
-inline bool EndsLineLead(const char* begin, const char* q, const LineLead& lead) {
+// Where the line begins whose lead the byte at q, one of the lead's second bytes, ends, in the
+// lines from begin (where a line begins) on; nullptr when it ends none: only control characters
+// and quotation marks stand between it and the lead's first byte before it, and only blanks,
+// tabs, other control characters and quotation marks between that and the line's start. (No NUL
+// stands before q: the text ended there, and nothing after it is marked.)
+inline const char* LineLeadStart(const char* begin, const char* q, const LineLead& lead) {
     const auto unit = [](char c) { return static_cast<unsigned char>(c); };
     const char* t = q;
     while (t > begin && (unit(t[-1]) < 0x20 || t[-1] == '"') && t[-1] != '\r' && t[-1] != '\n')
         --t;
-    if (t == begin || t[-1] != lead.first) return false;
+    if (t == begin || t[-1] != lead.first) return nullptr;
     const char* r = t - 1;
     while (r > begin && (unit(r[-1]) <= 0x20 || r[-1] == '"') && r[-1] != '\r' && r[-1] != '\n')
         --r;
-    return r == begin || r[-1] == '\r' || r[-1] == '\n';
+    return r == begin || r[-1] == '\r' || r[-1] == '\n' ? r : nullptr;
 }
 
 // The scan of one block, from begin (where a line begins, or the LF of a CR LF whose CR ended the
@@ -191,21 +228,35 @@ template <class Marks, class OnLine, class OnHigh>
         }
         for (std::uint64_t f = m.seconds; f != 0; f &= f - 1) {
             const char* q = s + std::countr_zero(f);
-            if (q < handedTo || !EndsLineLead(p, q, lead)) continue;
-            const char* from = q;
-            while (from > p && from[-1] != '\r' && from[-1] != '\n')
-                --from;
+            if (q < handedTo) continue;
+            const char* const from = LineLeadStart(p, q, lead);
+            if (from == nullptr) continue;
             handedTo = FindLineBreakByte(q, end);
             if (handedTo == end && !atEnd) return;  // unfinished: the next block hands it over
             line(from, handedTo);
         }
     };
+    // The vectors are taken in batches: first the places of those with a marked byte are listed,
+    // without a branch on each (whether one is marked is as good as random to the processor),
+    // then these are taken in order.
+    const Marks marks(lead, guessing);
+    constexpr std::size_t kBatch = 256;
+    std::uint32_t marked[kBatch];
     const char* s = p;
-    for (; end - s >= 64; s += 64) {
-        if (!Marks::Any(s, lead, guessing ? '\x80' : '\0')) continue;
-        const LeadMarks m = Marks::At(s, lead);
-        take(s, m);
-        if (m.nuls != 0) return kTextEnded;
+    while (end - s >= 64) {
+        const std::size_t vectors = std::min(kBatch, static_cast<std::size_t>(end - s) / 64);
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < vectors; ++k) {
+            marked[count] = static_cast<std::uint32_t>(k);
+            count += marks.Any(s + 64 * k) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* const v = s + 64 * marked[i];
+            const LeadMarks m = marks.At(v);
+            take(v, m);
+            if (m.nuls != 0) return kTextEnded;
+        }
+        s += 64 * vectors;
     }
     const LeadMarks m = LeadMarksScalar(s, static_cast<std::size_t>(end - s), lead);
     take(s, m);
@@ -217,13 +268,27 @@ template <class Marks, class OnLine, class OnHigh>
     return static_cast<std::size_t>(end - last);
 }
 
+// The scan made apart for guessing and for not guessing, so that a file whose byte-order mark
+// names its encoding does not pay for marking the bytes from 0x80 on.
+template <class Marks, class OnLine, class OnHigh>
+[[gnu::always_inline]] inline std::size_t ScanLeadLinesOf(const char* begin, const char* end,
+                                                          bool atEnd, bool& crPending,
+                                                          std::size_t fresh, const LineLead& lead,
+                                                          bool guessing, OnLine& line,
+                                                          OnHigh& high) {
+    if (guessing)
+        return ScanLeadLinesWith<Marks>(begin, end, atEnd, crPending, fresh, lead, true, line,
+                                        high);
+    return ScanLeadLinesWith<Marks>(begin, end, atEnd, crPending, fresh, lead, false, line, high);
+}
+
 // The tiers of the scan, each with its own marks.
 template <class OnLine, class OnHigh>
 std::size_t ScanLeadLinesScalar(const char* begin, const char* end, bool atEnd, bool& crPending,
                                 std::size_t fresh, const LineLead& lead, bool guessing,
                                 OnLine&& line, OnHigh&& high) {
-    return ScanLeadLinesWith<ScalarMarks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
-                                          high);
+    return ScanLeadLinesOf<ScalarMarks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                        high);
 }
 
 #ifdef __SSE2__
@@ -231,8 +296,8 @@ template <class OnLine, class OnHigh>
 std::size_t ScanLeadLinesSse2(const char* begin, const char* end, bool atEnd, bool& crPending,
                               std::size_t fresh, const LineLead& lead, bool guessing, OnLine&& line,
                               OnHigh&& high) {
-    return ScanLeadLinesWith<Sse2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
-                                        high);
+    return ScanLeadLinesOf<Sse2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                      high);
 }
 #endif
 
@@ -243,8 +308,8 @@ __attribute__((target("avx2"))) std::size_t ScanLeadLinesAvx2(const char* begin,
                                                               std::size_t fresh,
                                                               const LineLead& lead, bool guessing,
                                                               OnLine&& line, OnHigh&& high) {
-    return ScanLeadLinesWith<Avx2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
-                                        high);
+    return ScanLeadLinesOf<Avx2Marks>(begin, end, atEnd, crPending, fresh, lead, guessing, line,
+                                      high);
 }
 
 inline bool HasAvx2() {
@@ -259,7 +324,7 @@ std::size_t ScanLeadLines(const char* begin, const char* end, bool atEnd, bool& 
                           std::size_t fresh, const LineLead& lead, bool guessing, OnLine&& line,
                           OnHigh&& high) {
 #ifdef LUMO_HAS_AVX2_TIER
-    if (HasAvx2())
+    if (HasAvx2() && Avx2Marks::Fits(lead))
         return ScanLeadLinesAvx2(begin, end, atEnd, crPending, fresh, lead, guessing, line, high);
 #endif
     return LUMO_WIDEST_TIER(ScanLeadLines)(begin, end, atEnd, crPending, fresh, lead, guessing,

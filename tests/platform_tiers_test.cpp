@@ -247,6 +247,94 @@ const LeadTier kLeadLineTiers[] = {
 #endif
 };
 
+// Whether the marks a tier gives the 64 bytes from p on are the plain ones, and whether it tells
+// that a byte is marked exactly when one is (a byte from 0x80 on only when guessing).
+template <class Marks>
+bool MarksAlike(const char* p, bool guessing) {
+    const Marks marks(kLayerLead, guessing);
+    const detail::LeadMarks want = detail::LeadMarksScalar(p, 64, kLayerLead);
+    const detail::LeadMarks got = marks.At(p);
+    const bool any = (want.seconds | want.nuls | (guessing ? want.highs : 0)) != 0;
+    return got.seconds == want.seconds && got.nuls == want.nuls && got.highs == want.highs &&
+           marks.Any(p) == any;
+}
+
+const Tier<bool(const char*, bool)> kLeadMarksTiers[] = {
+    {"scalar", MarksAlike<detail::ScalarMarks>},
+#ifdef __SSE2__
+    {"sse2", MarksAlike<detail::Sse2Marks>},
+#endif
+#ifdef LUMO_HAS_AVX2_TIER
+    {"avx2", MarksAlike<detail::Avx2Marks>},
+#endif
+};
+
+// Every byte at every place of sixty-four that are otherwise not marked: a tier marks it when it is
+// a second byte of the lead, NUL or from 0x80 on, and no other (the AVX2 tier finds a byte by its
+// low four bits, so every byte that shares them with one it looks for is tried too).
+TEST(PlatformTiers, LeadMarksMarkTheSecondBytesNulAndHighBytesAlone) {
+    std::string filler;
+    while (filler.size() < 64)
+        filler += "0 0 1 1\r\nlc2 \"x\"\tBL ";
+    filler.resize(64);
+    for (const auto& tier : kLeadMarksTiers) {
+        if (std::string_view(tier.name) == "avx2" && !detail::HasAvx2()) continue;
+        SCOPED_TRACE(tier.name);
+        for (int b = 0; b < 256; ++b) {
+            for (std::size_t place = 0; place < 64; ++place) {
+                std::string bytes = filler;
+                bytes[place] = static_cast<char>(b);
+                for (const bool guessing : {false, true}) {
+                    EXPECT_TRUE(tier.run(bytes.data(), guessing))
+                        << "byte " << b << " at " << place << ", guessing " << guessing;
+                }
+            }
+        }
+    }
+}
+
+#ifdef LUMO_HAS_AVX2_TIER
+// The AVX2 tier's table holds NUL and the two second bytes each at the place of its low four bits.
+TEST(PlatformTiers, Avx2MarksFitOnlyLeadsWhoseSecondBytesTheirLowBitsTellApart) {
+    const struct {
+        platform::LineLead lead;
+        bool fits;
+    } kCases[] = {
+        {kLayerLead, true},         {{'l', {'y', 'g'}}, true},   {{'l', {'a', 'q'}}, false},
+        {{'l', {'g', 'p'}}, false}, {{'l', {'g', '\0'}}, false}, {{'l', {'g', '\x87'}}, false},
+        {{'l', {'g', 'g'}}, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(detail::Avx2Marks::Fits(c.lead), c.fits)
+            << c.lead.seconds[0] << c.lead.seconds[1];
+    }
+}
+#endif
+
+// The scan's entry point takes any lead, also one whose second bytes the AVX2 tier's table cannot
+// tell apart (a and q share their low four bits). A lead line stands alone in about every vector.
+TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfAnyLead) {
+    const platform::LineLead kLeads[] = {kLayerLead, {'l', {'a', 'q'}}, {'m', {'g', 'p'}}};
+    for (const platform::LineLead& lead : kLeads) {
+        std::string block;
+        std::vector<std::string> want;
+        for (int k = 0; k < 40; ++k) {
+            std::string line{lead.first, lead.seconds[k % 2]};
+            line += std::to_string(k);
+            want.push_back(line);
+            block += line + "\r\n0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1\n";
+        }
+        std::vector<std::string> got;
+        bool crPending = false;
+        const std::size_t rest = detail::ScanLeadLines(
+            block.data(), block.data() + block.size(), true, crPending, 0, lead, false,
+            [&got](const char* from, const char* to) { got.emplace_back(from, to); },
+            [](const char*, const char*) {});
+        EXPECT_EQ(rest, detail::kTextEnded);
+        EXPECT_EQ(got, want) << lead.first << lead.seconds[0] << lead.seconds[1];
+    }
+}
+
 bool Runs([[maybe_unused]] const LeadTier& tier) {
 #ifdef LUMO_HAS_AVX2_TIER
     if (std::string_view(tier.name) == "avx2") return detail::HasAvx2();
@@ -352,9 +440,10 @@ TEST(PlatformTiers, ScanLeadLinesHandsOverTheLinesOfTheLeadAndWhatTheGuessNeeds)
             "lg",           "ly",   "l",        "g",   "y",           " ",       "\t",
             "\"",           "\x01", "\r",       "\n",  "\r\n",        "0 0 1 1", "\x82\xA0",
             "\xE3\x81\x82", "\x82", "\x81\x40", "lgn", "ch 1 \"x lg", "=",       "a"};
+        // Short blocks, and a few that hold several batches of vectors.
         for (int round = 0; round < 300; ++round) {
             std::string block;
-            const std::size_t size = random() % 400;
+            const std::size_t size = round < 2 ? 16384 + random() % 40000 : random() % 400;
             while (block.size() < size) {
                 block += random() % 100 == 0 ? "\0"sv : kPieces[random() % std::size(kPieces)];
             }
