@@ -212,22 +212,35 @@ bool MayBeLayerLine(std::basic_string_view<Char> line) {
 // The lines a names-only reading needs: those that may begin with "lg" or "ly" (MayBeLayerLine).
 constexpr platform::LineLead kLayerLead = {'l', {'g', 'y'}};
 
-// A line that is "lg" or "ly" alone or followed by one hexadecimal digit, nothing else: the form
-// of nearly every layer line among a drawing's entities. It is one token that selects a layer
-// group ('g') or layer ('y') and sets no status.
-struct BareLayerLine {
-    char kind;
+// A line that is a keyword selecting a layer or pen alone with its value, nothing else: "lg" or
+// "ly" alone or followed by one hexadecimal digit, "lc", "lt" or "lw" followed by one or two
+// decimal digits. That is the form of nearly every such line among a drawing's entities (some
+// 15 lines in a hundred): one token that selects and sets no status, which is read at once
+// without the tokenizer.
+struct BareSelectLine {
+    char kind;  // the keyword's second character
     int value;
 };
 
-// The line as a BareLayerLine, or nothing when it has any other form (the tokenizer reads it).
+// The line as a BareSelectLine, or nothing when it has any other form (the tokenizer reads it).
 template <class Char>
-std::optional<BareLayerLine> AsBareLayerLine(std::basic_string_view<Char> line) {
-    if (line.size() < 2 || line.size() > 3 || line[0] != Char{'l'}) return std::nullopt;
-    if (line[1] != Char{'g'} && line[1] != Char{'y'}) return std::nullopt;
-    const int value = line.size() == 3 ? HexDigitValue(line[2]) : 0;
-    if (value < 0) return std::nullopt;
-    return BareLayerLine{static_cast<char>(line[1]), value};
+std::optional<BareSelectLine> AsBareSelectLine(std::basic_string_view<Char> line) {
+    if (line.size() < 2 || line.size() > 4 || line[0] != Char{'l'}) return std::nullopt;
+    const Char kind = line[1];
+    if (kind == Char{'g'} || kind == Char{'y'}) {
+        if (line.size() > 3) return std::nullopt;
+        const int value = line.size() == 3 ? HexDigitValue(line[2]) : 0;
+        if (value < 0) return std::nullopt;
+        return BareSelectLine{static_cast<char>(kind), value};
+    }
+    if (kind != Char{'c'} && kind != Char{'t'} && kind != Char{'w'}) return std::nullopt;
+    if (line.size() < 3) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 2; i < line.size(); ++i) {
+        if (line[i] < Char{'0'} || line[i] > Char{'9'}) return std::nullopt;
+        value = value * 10 + static_cast<int>(line[i] - Char{'0'});
+    }
+    return BareSelectLine{static_cast<char>(kind), value};
 }
 
 // Hands the lines of a file to a TJGdata's line readers, all of them or those of a lead; remembers
@@ -272,11 +285,11 @@ bool TJGdata::OpenTempFileNames(const std::u16string& fn) {
     return ReadExchangeFile(fn, true);
 }
 
-// Reading names only, a line that cannot be a layer line is passed over: in a byte encoding the
+// A bare layer or pen line (BareSelectLine) selects at once what its row would select. Reading
+// names only, a line that cannot be a layer line is passed over: in a byte encoding the
 // platform's scan does not hand it over at all (kLayerLead), in UTF-16 or a code page decoded
-// whole it is passed over at a glance; a bare "lg" or "ly" line selects at once what its row would
-// select; the others go through the tokenizer and the rows of the layer tables, as in a full
-// reading.
+// whole it is passed over at a glance; the others go through the tokenizer and the rows of the
+// layer tables, as in a full reading.
 bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     MojiCode = false;
     replacedChars_ = 0;
@@ -284,16 +297,14 @@ bool TJGdata::ReadExchangeFile(const std::u16string& fn, bool namesOnly) {
     if (!MyFileExists(fn)) return false;
     // A line of bytes comes with its decoder, a line of text without one.
     const auto readLine = [this, namesOnly](auto line, const auto&... decoder) {
-        if (!namesOnly) return ReadTempLine(line, decoder...);
-        if (const std::optional<BareLayerLine> bare = AsBareLayerLine(line)) {
-            if (bare->kind == 'g') {
-                SelectLayer(w_FlgLGrp, CurLGrp, w_LGrp, bare->value);
-            } else {
-                SelectLayer(w_FlgLay, CurLay, w_Lay, bare->value);
+        if (const std::optional<BareSelectLine> bare = AsBareSelectLine(line)) {
+            // A pen changes no name: a names-only reading passes over the pen lines.
+            if (!namesOnly || bare->kind == 'g' || bare->kind == 'y') {
+                SelectByLine(bare->kind, bare->value);
             }
-            w_CrvFl = false;  // as every layer line ends a polyline run (ReadLayerLine)
             return;
         }
+        if (!namesOnly) return ReadTempLine(line, decoder...);
         if (!MayBeLayerLine(line)) return;
         tokens_->Split(line, decoder...);
         ReadLayerTokens(*tokens_);
@@ -383,33 +394,46 @@ bool TJGdata::ReadLayerLine(const TokenTable& t) {
         return true;
     }
     const char16_t kind = t0.size() < 2 ? u'\0' : t0[1];
-    const bool hasStatus = t.Count() >= 2;
-    if (kind == u'g') {
-        const int g = HexDigitAt(t0, 2);
-        SelectLayer(w_FlgLGrp, CurLGrp, w_LGrp, g);
-        if (int* status = At(LGrpStat, g); status && hasStatus) *status = t.I(1);
-    } else if (kind == u'y') {
-        const int g = HexDigitAt(t0, 2);
-        SelectLayer(w_FlgLay, CurLay, w_Lay, g);
-        if (int* status = At(LayStat, LayerIndex(w_LGrp, g)); status && hasStatus) {
-            *status = t.I(1);
-        }
-    } else if (kind == u'c') {
-        w_Col = MyStrToInt(t0.substr(2));
-        TakeFirst(w_FlgCol, CurCol, w_Col);
-        if (w_Col == 10 && hasStatus) w_SlCol = t.I(1);
-    } else if (kind == u't') {
-        w_Ltp = MyStrToInt(t0.substr(2));
-        TakeFirst(w_FlgLtp, CurLtp, w_Ltp);
-    } else if (kind == u'w') {
-        w_Wid = MyStrToInt(t0.substr(2));
-        TakeFirst(w_FlgWid, CurWid, w_Wid);
-        WidF = true;
+    int value = 0;
+    if (kind == u'g' || kind == u'y') {
+        value = HexDigitAt(t0, 2);
+    } else if (kind == u'c' || kind == u't' || kind == u'w') {
+        value = MyStrToInt(t0.substr(2));
     } else {
         return false;
     }
-    w_CrvFl = false;
+    SelectByLine(static_cast<char>(kind), value);
+    if (t.Count() < 2) return true;
+    // The status a layer group or layer line sets, and the colour of "lc10".
+    if (kind == u'g') {
+        if (int* status = At(LGrpStat, value)) *status = t.I(1);
+    } else if (kind == u'y') {
+        if (int* status = At(LayStat, LayerIndex(w_LGrp, value))) *status = t.I(1);
+    } else if (kind == u'c' && value == 10) {
+        w_SlCol = t.I(1);
+    }
     return true;
+}
+
+// What an "lg", "ly", "lc", "lt" or "lw" line selects (kind: the keyword's second character),
+// and, as every such line does, the end of a polyline run.
+void TJGdata::SelectByLine(char kind, int value) {
+    if (kind == 'g') {
+        SelectLayer(w_FlgLGrp, CurLGrp, w_LGrp, value);
+    } else if (kind == 'y') {
+        SelectLayer(w_FlgLay, CurLay, w_Lay, value);
+    } else if (kind == 'c') {
+        w_Col = value;
+        TakeFirst(w_FlgCol, CurCol, w_Col);
+    } else if (kind == 't') {
+        w_Ltp = value;
+        TakeFirst(w_FlgLtp, CurLtp, w_Ltp);
+    } else if (kind == 'w') {
+        w_Wid = value;
+        TakeFirst(w_FlgWid, CurWid, w_Wid);
+        WidF = true;
+    }
+    w_CrvFl = false;
 }
 
 // "cn$" (font), "cn" (text style), "cc". Token 0 begins with "c" (ReadSettingLine), so its second

@@ -54,7 +54,6 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
     decodedUsed_ = 0;
     const char* const end = line.data() + line.size();
     std::size_t slot = 0;
-    bytes_[0] = {};
     isDecoded_[0] = false;
     const char* begin = nullptr;  // the current token's start; none between tokens
     for (const char* window = line.data(); window < end; window += 16) {
@@ -85,11 +84,13 @@ void TokenTable::Split(std::string_view line, const platform::ByteDecoder& decod
                 count_ = kSlots;
                 return;
             }
-            bytes_[++slot] = {};
-            isDecoded_[slot] = false;
+            isDecoded_[++slot] = false;
         }
     }
-    if (begin != nullptr) bytes_[slot] = {begin, static_cast<std::size_t>(end - begin)};
+    // The last slot reached: the token that goes on to the line's end, or none after a separator.
+    bytes_[slot] = begin == nullptr
+                       ? std::string_view{}
+                       : std::string_view{begin, static_cast<std::size_t>(end - begin)};
     byteSlots_ = slot + 1;
     count_ = static_cast<int>(slot) + 1;
 }

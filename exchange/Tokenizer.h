@@ -61,14 +61,9 @@ class TokenTable {
         return first.empty() ? u'\0' : first[0];
     }
 
-    // Token k as a number; 0 for text that is not a number and for an empty slot. A token in
-    // bytes is read as it stands: its ASCII bytes are its characters, and any other byte belongs
-    // to a character that no number has.
+    // Token k as a number; 0 for text that is not a number and for an empty slot.
     double F(int k) const {
-        if (IsByteSlot(k)) {
-            const std::string_view token = bytes_[static_cast<std::size_t>(k)];
-            return FloatOfUnblankedText(token, static_cast<std::size_t>(token.data() - line_));
-        }
+        if (IsByteSlot(k)) return ByteFloat(static_cast<std::size_t>(k));
         return MyStrToFloat((*this)[k]);
     }
     int I(int k) const {
@@ -76,8 +71,15 @@ class TokenTable {
         return MyStrToInt((*this)[k]);
     }
 
-    // Reads tokens first, first + 1, ... as numbers into the fields, in order.
+    // Reads tokens first, first + 1, ... as numbers into the fields, in order. Whether they are
+    // in bytes, as on most lines, is told once for all of them.
     void ReadFloats(int first, std::initializer_list<double*> fields) const {
+        if (first >= 0 && static_cast<std::size_t>(first) + fields.size() <= byteSlots_) {
+            auto k = static_cast<std::size_t>(first);
+            for (double* field : fields)
+                *field = ByteFloat(k++);
+            return;
+        }
         for (double* field : fields)
             *field = F(first++);
     }
@@ -85,6 +87,14 @@ class TokenTable {
   private:
     bool IsByteSlot(int k) const {
         return k >= 0 && k < count_ && static_cast<std::size_t>(k) < byteSlots_;
+    }
+
+    // A token in bytes as a number, read as it stands: its ASCII bytes are its characters, and
+    // any other byte belongs to a character that no number has. Slots below byteSlots_ are all
+    // reached (byteSlots_ is never above the count).
+    double ByteFloat(std::size_t k) const {
+        const std::string_view token = bytes_[k];
+        return FloatOfUnblankedText(token, static_cast<std::size_t>(token.data() - line_));
     }
 
     // Token k of the bytes, decoded; operator[] calls it only the first time the token is asked

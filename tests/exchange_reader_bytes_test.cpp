@@ -64,6 +64,21 @@ TEST_F(ReaderBytesTest, TrickyLinesReadAsTheReferenceReadsThem) {
     }
 }
 
+// Each tricky line alone after a polyline's start, with the state in force after it captured by a
+// coordinate line and a text line: a line whose effect a later line of the whole set overwrites
+// is still compared.
+TEST_F(ReaderBytesTest, EachTrickyLineReadsAsTheReferenceReadsIt) {
+    for (const Encoding& e : kEncodings) {
+        PinnedCodePage pinned(e.codePage);
+        for (const std::string_view line : reader_inputs::kTrickyLines) {
+            SCOPED_TRACE(testing::PrintToString(std::string(line)));
+            ExpectReadAlike(std::string(e.mark).append("pl\r\n").append(line).append(
+                                "\r\n0 0 1 1\r\nch 0 0 1 0 a"),
+                            e.name);
+        }
+    }
+}
+
 TEST_F(ReaderBytesTest, RandomLinesReadAsTheReferenceReadsThem) {
     std::mt19937 random(3);
     for (int round = 0; round < 30; ++round) {

@@ -688,6 +688,7 @@ class TJGdata {
     void ReadTokens(const TokenTable& t);
     bool ReadSettingLine(const TokenTable& t);
     bool ReadLayerLine(const TokenTable& t);
+    void SelectByLine(char kind, int value);
     bool ReadTextAttrLine(const TokenTable& t);
     void ReadTextStyle(const TokenTable& t);
     bool ReadAttrOrModeLine(std::u16string_view t0);

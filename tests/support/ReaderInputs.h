@@ -13,7 +13,8 @@ namespace reader_inputs {
 // bytes before a blank, a tab, a quotation mark, "=", a control character and the line's end;
 // second bytes that are ASCII letters or "\"; half-width katakana; UTF-8 cut short; a NUL. And
 // layer lines in disguise, and lines that only look like them: a quotation mark, control
-// characters or blanks before or inside the keyword, a second byte "l", "g" or "y".
+// characters or blanks before or inside the keyword, a second byte "l", "g" or "y"; layer and pen
+// lines that are their keyword and value alone, and lines that differ from those by little.
 inline constexpr std::string_view kTrickyLines[] = {
     "lg1 5",
     "lyn\x82 a",
@@ -77,6 +78,30 @@ inline constexpr std::string_view kTrickyLines[] = {
     "LY2",
     "lyn",
     "lgn A  B ",
+    // Bare layer and pen lines, read without the tokenizer, and lines one step from them.
+    "lgF",
+    "lyA",
+    "lg",
+    "ly",
+    "lgG",
+    "lg12",
+    "lyA ",
+    "lc7",
+    "lc10",
+    "lc10 3",
+    "lc05",
+    "lt15",
+    "lw99",
+    "lw",
+    "lc",
+    "lcA",
+    "lc123",
+    "lc-1",
+    "lc+1",
+    "lc 5",
+    "lt7x",
+    "lw2\x01",
+    "lc\x82",
 };
 
 // Pieces random lines are made of: keywords, numbers, separators, the characters that end the
