@@ -103,7 +103,12 @@ class TextEncoder::AnsiCache {
                 i += length;
                 continue;
             }
-            AppendUnit(text[i++], out, replaced);
+            const std::size_t end = AppendRun(text, i, out, replaced);
+            if (end == i) {
+                AppendLongUnit(text[i++], out, replaced);
+            } else {
+                i = end;
+            }
         }
     }
 
@@ -117,17 +122,35 @@ class TextEncoder::AnsiCache {
     static constexpr std::uint32_t kTooLong = 0xC0000000u;  // more than three bytes: not kept
     static constexpr std::uint32_t kReplaced = 0x04000000u;
 
-    void AppendUnit(char16_t c, std::string& out, std::size_t& replaced) {
-        std::uint32_t& entry = entries_[c];
-        if (entry == kUnknown) entry = Learn(c);
-        if (entry & kReplaced) ++replaced;
-        if ((entry & kTooLong) == kTooLong) {
-            out += detail::EncodeCodePage(codePage_, std::u16string_view(&c, 1));
-            return;
+    // Appends the bytes of a unit that encodes to more than three, as the converter gives them.
+    void AppendLongUnit(char16_t c, std::string& out, std::size_t& replaced) const {
+        if (entries_[c] & kReplaced) ++replaced;
+        out += detail::EncodeCodePage(codePage_, std::u16string_view(&c, 1));
+    }
+
+    // Appends the bytes of the units from i on up to the next one the caller takes otherwise (an
+    // ASCII unit where ASCII is kept as it is, a surrogate) or one of more than three bytes, and
+    // answers where it stopped. They are gathered on the stack and appended at once: a text's
+    // characters, Japanese in a drawing, come in runs, and appending each on its own cost more
+    // than looking it up.
+    std::size_t AppendRun(std::u16string_view text, std::size_t i, std::string& out,
+                          std::size_t& replaced) {
+        char bytes[3 * 64];
+        std::size_t n = 0;
+        for (; i < text.size() && n <= sizeof bytes - 3; ++i) {
+            const char16_t c = text[i];
+            if ((asciiAsIs_ && c < 0x80) || IsSurrogate(c)) break;
+            std::uint32_t& entry = entries_[c];
+            if (entry == kUnknown) entry = Learn(c);
+            if ((entry & kTooLong) == kTooLong) break;
+            if (entry & kReplaced) ++replaced;
+            bytes[n] = static_cast<char>(entry);
+            bytes[n + 1] = static_cast<char>(entry >> 8);
+            bytes[n + 2] = static_cast<char>(entry >> 16);
+            n += (entry >> 24) & 3;
         }
-        const char bytes[3] = {static_cast<char>(entry), static_cast<char>(entry >> 8),
-                               static_cast<char>(entry >> 16)};
-        out.append(bytes, (entry >> 24) & 3);
+        out.append(bytes, n);
+        return i;
     }
 
     // Appends the bytes of one character; false when they decode to something else.

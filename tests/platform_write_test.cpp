@@ -65,6 +65,40 @@ TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
     }
 }
 
+// Runs of characters outside ASCII longer than the encoder gathers at once, with characters code
+// page 932 lacks at the ends of its gathering: the bytes of the whole text, and the characters
+// replaced counted one by one.
+TEST(TextEncoderTest, LongRunsEncodeAsTheWholeTextAndCountWhatIsReplaced) {
+    const PinnedCodePage pinned(932);
+    const std::u16string kana(200, u'\u30A2');
+    const auto with = [&](std::size_t at, char16_t c) {
+        std::u16string text = kana;
+        text[at] = c;
+        return text;
+    };
+    const std::u16string texts[] = {
+        kana,
+        with(63, u'\u0E01'),
+        with(64, u'\u0E01'),
+        with(65, u'\u0E01'),
+        u"ab" + with(127, u'\u0E01') + u"cd" + kana,
+        std::u16string(300, u'\u0E01'),
+    };
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(text.size());
+        platform::TextEncoder encoder(false);
+        std::string bytes;
+        encoder.Append(text, bytes);
+        EXPECT_EQ(bytes, platform::EncodeAnsi(text));
+        std::size_t replaced = 0;
+        for (const char16_t c : text) {
+            const std::u16string_view one(&c, 1);
+            if (platform::DecodeAnsi(platform::EncodeAnsi(one)) != one) ++replaced;
+        }
+        EXPECT_EQ(encoder.Replaced(), replaced);
+    }
+}
+
 // ---- Replacing a file whole -----------------------------------------------------------------
 
 // What fill does with the writer.
