@@ -215,18 +215,29 @@ bool WriteLines(CommandFileWriter& writer, const TCommandLines& entries, int cou
     return writer.Flush();
 }
 
+// Appends a line that begins a step of growth, or after a count a caller changed. Before the next
+// step of 1000 lines would outgrow the array: room for twice as many.
+[[gnu::noinline]] void AppendGrowing(TCommandLines& lines, int& count, std::u16string_view s) {
+    if (count >= 0 && count % 1000 == 0 && lines.capacity() < std::size_t(count) + 1000) {
+        command::ReserveLines(lines, count, std::max(count, 1000));
+    }
+    AppendCounted(lines, count) = s;
+}
+
 }  // namespace
 
 void lumo::detail::command::ReserveLines(TCommandLines& lines, int count, std::size_t more) {
     ReserveForCount(lines, count, more);
 }
 
+// The usual line, one that exists between two steps of growth, is decided first, so that it needs
+// none of the growth's registers: a replay sends millions.
 void TJGdata::SendMem(std::u16string_view s) {
-    // Before the next step of 1000 lines would outgrow the array: room for twice as many.
-    if (t_MemN >= 0 && t_MemN % 1000 == 0 && t_Mem.capacity() < std::size_t(t_MemN) + 1000) {
-        command::ReserveLines(t_Mem, t_MemN, std::max(t_MemN, 1000));
+    if (NextExists(t_Mem, t_MemN)) {
+        t_Mem[static_cast<std::size_t>(t_MemN++)] = s;
+        return;
     }
-    AppendCounted(t_Mem, t_MemN) = s;
+    AppendGrowing(t_Mem, t_MemN, s);
 }
 
 void TJGdata::S_Comment(const std::u16string& s) {
