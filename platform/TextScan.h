@@ -145,11 +145,12 @@ inline std::size_t AsciiPrefixSse2(std::u16string_view text) {
     return AsciiPrefixScalar(text, i);
 }
 
-// Sixteen units at a time, narrowed by one pack and tested as bytes, then eight; the last eight
-// of a text of at least eight overlap the ones before them, so that no unit is left for a slower
-// loop. The pack makes a unit from 0x80 to 0x7FFF a byte from 0x80 on and one from 0x8000 on the
-// byte 0, so that the bytes alone tell the plain units, and one signed comparison tells them all:
-// a byte from 0x80 on is negative, below the blank as a control character is.
+// Sixteen units at a time, narrowed by one pack and tested as bytes; the last sixteen of a text
+// of at least sixteen overlap the ones before them, and a shorter text goes eight at a time, its
+// last eight overlapping likewise, so that no unit is left for a slower loop. The pack makes a unit
+// from 0x80 to 0x7FFF a byte from 0x80 on and one from 0x8000 on the byte 0, so that the bytes
+// alone tell the plain units, and one signed comparison tells them all: a byte from 0x80 on is
+// negative, below the blank as a control character is.
 inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
     const __m128i blank = _mm_set1_epi8(' ');
     const auto load = [&](std::size_t at) {
@@ -166,14 +167,21 @@ inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), bytes);
         return static_cast<std::size_t>(std::countr_zero(notPlain(bytes) | 0x100u));
     };
+    // How many of the sixteen units from at on are plain, 16 for all; their bytes are written.
+    const auto narrowSixteen = [&](std::size_t at) {
+        const __m128i bytes = _mm_packus_epi16(load(at), load(at + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
+        return static_cast<std::size_t>(std::countr_zero(notPlain(bytes) | 0x10000u));
+    };
     const std::size_t n = text.size();
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_packus_epi16(load(i), load(i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-        const unsigned mask = notPlain(bytes);
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+        const std::size_t sixteen = narrowSixteen(i);
+        if (sixteen < 16) return i + sixteen;
     }
+    // The units before i are plain: the last sixteen of a text of at least sixteen end it.
+    if (i == n) return n;
+    if (n >= 16) return n - 16 + narrowSixteen(n - 16);
     if (i + 8 <= n) {
         const std::size_t eight = narrowEight(i);
         if (eight < 8) return i + eight;
