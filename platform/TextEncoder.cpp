@@ -38,10 +38,11 @@ inline void AppendAscii(std::u16string_view ascii, std::string& out) {
     }
 }
 
-// Appends the UTF-8 form of the non-ASCII character at text[i]: a surrogate pair as one
-// character, a lone surrogate as U+FFFD, which counts in replaced. Answers the code units used.
-std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string& out,
-                           std::size_t& replaced) {
+// Writes the UTF-8 form of the non-ASCII character at text[i] from out on, at most four bytes: a
+// surrogate pair as one character, a lone surrogate as U+FFFD, which counts in replaced. Adds the
+// bytes written to written and answers the code units used.
+std::size_t PutUtf8Char(std::u16string_view text, std::size_t i, char* out, std::size_t& written,
+                        std::size_t& replaced) {
     char32_t cp = text[i];
     std::size_t used = 1;
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
@@ -51,24 +52,36 @@ std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string&
         cp = kReplacement;
         ++replaced;
     }
-    char bytes[4];
     std::size_t n;
     if (cp < 0x800) {
-        bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
         n = 1;
     } else if (cp < 0x10000) {
-        bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         n = 2;
     } else {
-        bytes[0] = static_cast<char>(0xF0 | (cp >> 18));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        bytes[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[0] = static_cast<char>(0xF0 | (cp >> 18));
+        out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         n = 3;
     }
-    bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    out.append(bytes, n);
+    out[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    written += n;
     return used;
+}
+
+// Appends the UTF-8 form of the characters from text[i] on up to the next ASCII unit, and answers
+// where it stopped. They are gathered on the stack and appended at once: appending each
+// character on its own cost more than encoding it.
+std::size_t AppendUtf8Run(std::u16string_view text, std::size_t i, std::string& out,
+                          std::size_t& replaced) {
+    char bytes[4 * 64];
+    std::size_t n = 0;
+    while (i < text.size() && text[i] >= 0x80 && n <= sizeof bytes - 4)
+        i += PutUtf8Char(text, i, bytes + n, n, replaced);
+    out.append(bytes, n);
+    return i;
 }
 
 }  // namespace
@@ -201,8 +214,7 @@ void TextEncoder::Append(std::u16string_view text, std::string& out) {
     while (i < text.size()) {
         const std::size_t ascii = AsciiPrefix(text.substr(i));
         AppendAscii(text.substr(i, ascii), out);
-        i += ascii;
-        if (i < text.size()) i += AppendUtf8Char(text, i, out, replaced_);
+        i = AppendUtf8Run(text, i + ascii, out, replaced_);
     }
 }
 
