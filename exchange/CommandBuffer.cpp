@@ -151,10 +151,10 @@ class CommandFileWriter {
         return true;
     }
 
-    // The line through the encoder, for the pieces not written yet.
+    // The line through the encoder, for the pieces not written yet (an empty one: nothing to do).
     [[gnu::noinline]] bool EncodedLine(std::u16string_view entry, std::u16string_view text) {
-        Encoded(entry);
-        Encoded(text);
+        if (!entry.empty()) Encoded(entry);
+        if (!text.empty()) Encoded(text);
         Put(lineEnd_);
         return written_;
     }
