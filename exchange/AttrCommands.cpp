@@ -106,6 +106,8 @@ void TJGdata::S_SColRGB(int r, int g, int b) {
 }
 
 void TJGdata::S_Attr(int att) {
+    // Most entities carry no mark: the replay asks this of every one.
+    if ((att & 31) == 0) return;
     S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
 }
 

@@ -92,11 +92,11 @@ bool IsLayerNumber(int n) {
     return n >= 0 && n <= 15;
 }
 
-// Writes the lines of the exchange file through one reused block of fixed size: each entry is
+// Writes the lines of the exchange file through one reused block of fixed size: each line is
 // encoded into it, and the block goes to the file whenever the next piece does not fit. The whole
-// text never exists at once, in UTF-16 nor in bytes. An entry of plain ASCII, as command lines
-// are, is narrowed straight into the block where the encoding keeps ASCII as it is; any other
-// goes through the encoder.
+// text never exists at once, in UTF-16 nor in bytes. A line of plain ASCII without control
+// characters, as command lines are, is narrowed straight into the block with its line end where
+// the encoding keeps ASCII as it is; any other goes through the encoder.
 class CommandFileWriter {
   public:
     CommandFileWriter(platform::FileWriter& file, bool utf8, int codePage)
@@ -109,39 +109,25 @@ class CommandFileWriter {
         lineEndReplaced_ = encoder_.Replaced();
     }
 
-    // Appends an entry; a CR, LF or NUL inside it becomes a blank, so that an entry never starts
-    // a line of its own in the exchange file (the host would carry it out as a command) and
-    // never ends the host's reading early.
-    void Entry(std::u16string_view entry) {
-        if (asciiAsIs_ && entry.size() <= kBlockBytes) {
-            if (kBlockBytes - used_ < entry.size()) Flush();
-            const std::size_t plain =
-                platform::detail::NarrowPlainAscii(entry, block_.get() + used_);
-            if (plain == entry.size()) {
-                used_ += plain;
-                return;
-            }
-        }
-        encoded_.clear();
-        if (platform::detail::FindLineBreakOrNul(entry, 0) == entry.size()) {
-            encoder_.Append(entry, encoded_);
-        } else {
-            blanked_.assign(entry);
-            std::replace_if(
-                blanked_.begin(), blanked_.end(),
-                [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
-            encoder_.Append(blanked_, encoded_);
-        }
-        Put(encoded_);
-    }
-
-    // Ends the line; false once writing failed.
-    bool EndLine() {
-        if (kBlockBytes - used_ < lineEnd_.size()) Flush();
-        for (const char byte : lineEnd_)
-            block_[used_++] = byte;
+    // Writes a line: entry, then text (the text that follows a text header on its line; empty
+    // after any other entry), then the line end. A CR, LF or NUL inside either becomes a blank,
+    // so that an entry never starts a line of its own in the exchange file (the host would carry
+    // it out as a command) and never ends the host's reading early. False once writing failed.
+    // The usual line is decided here, so that it compiles into the caller's loop: room for all of
+    // it is made at once, and where the encoding keeps ASCII as it is, CR LF is the line end.
+    bool Line(std::u16string_view entry, std::u16string_view text) {
+        const std::size_t plain = entry.size() + text.size() + kCrLf.size();
+        if (!asciiAsIs_ || plain > kBlockBytes) return EncodedLine(entry, text);
+        if (kBlockBytes - used_ < plain) Flush();
+        if (!Narrowed(entry)) return EncodedLine(entry, text);
+        if (!Narrowed(text)) return EncodedLine({}, text);
+        std::copy(kCrLf.begin(), kCrLf.end(), block_.get() + used_);
+        used_ += kCrLf.size();
         return written_;
     }
+
+    // Writes a piece of text without a line end (the byte-order mark, a line's only word).
+    void Piece(std::u16string_view piece) { Encoded(piece); }
 
     // Writes what the block holds; false once writing failed.
     bool Flush() {
@@ -154,6 +140,38 @@ class CommandFileWriter {
 
   private:
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+    static constexpr std::string_view kCrLf = "\r\n";
+
+    // Narrows a piece of plain ASCII into the block, which has room for it, and counts it; false,
+    // with nothing counted, for a piece with any other unit.
+    bool Narrowed(std::u16string_view piece) {
+        const std::size_t plain = platform::detail::NarrowPlainAscii(piece, block_.get() + used_);
+        if (plain != piece.size()) return false;
+        used_ += plain;
+        return true;
+    }
+
+    // The line through the encoder, for the pieces not written yet (an empty one: nothing to do).
+    [[gnu::noinline]] bool EncodedLine(std::u16string_view entry, std::u16string_view text) {
+        if (!entry.empty()) Encoded(entry);
+        if (!text.empty()) Encoded(text);
+        Put(lineEnd_);
+        return written_;
+    }
+
+    void Encoded(std::u16string_view piece) {
+        encoded_.clear();
+        if (platform::detail::FindLineBreakOrNul(piece, 0) == piece.size()) {
+            encoder_.Append(piece, encoded_);
+        } else {
+            blanked_.assign(piece);
+            std::replace_if(
+                blanked_.begin(), blanked_.end(),
+                [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
+            encoder_.Append(blanked_, encoded_);
+        }
+        Put(encoded_);
+    }
 
     // Copies bytes into the block; a piece larger than the block goes to the file directly.
     void Put(std::string_view bytes) {
@@ -182,18 +200,28 @@ class CommandFileWriter {
 // by CR LF; "hq" alone for an empty buffer. A byte-order mark comes first when asked.
 bool WriteLines(CommandFileWriter& writer, const TCommandLines& entries, int count,
                 bool byteOrderMark) {
-    if (byteOrderMark) writer.Entry(u"\uFEFF");
+    if (byteOrderMark) writer.Piece(u"\uFEFF");
     if (count == 0) {
-        writer.Entry(u"hq");
-        return writer.EndLine() && writer.Flush();
+        writer.Piece(u"hq");
+        return writer.Line({}, {}) && writer.Flush();
     }
     for (int i = 0; i < count; ++i) {
         const std::u16string_view entry = entries[static_cast<std::size_t>(i)];
-        writer.Entry(entry);
-        if (IsTextHeader(entry) && i + 1 < count) writer.Entry(entries[++i]);
-        if (!writer.EndLine()) return false;
+        const bool joined = IsTextHeader(entry) && i + 1 < count;
+        const std::u16string_view text =
+            joined ? entries[static_cast<std::size_t>(++i)] : std::u16string_view();
+        if (!writer.Line(entry, text)) return false;
     }
     return writer.Flush();
+}
+
+// Appends a line that begins a step of growth, or after a count a caller changed. Before the next
+// step of 1000 lines would outgrow the array: room for twice as many.
+[[gnu::noinline]] void AppendGrowing(TCommandLines& lines, int& count, std::u16string_view s) {
+    if (count >= 0 && count % 1000 == 0 && lines.capacity() < std::size_t(count) + 1000) {
+        command::ReserveLines(lines, count, std::max(count, 1000));
+    }
+    AppendCounted(lines, count) = s;
 }
 
 }  // namespace
@@ -202,12 +230,14 @@ void lumo::detail::command::ReserveLines(TCommandLines& lines, int count, std::s
     ReserveForCount(lines, count, more);
 }
 
+// The usual line, one that exists between two steps of growth, is decided first, so that it needs
+// none of the growth's registers: a replay sends millions.
 void TJGdata::SendMem(std::u16string_view s) {
-    // Before the next step of 1000 lines would outgrow the array: room for twice as many.
-    if (t_MemN >= 0 && t_MemN % 1000 == 0 && t_Mem.capacity() < std::size_t(t_MemN) + 1000) {
-        command::ReserveLines(t_Mem, t_MemN, std::max(t_MemN, 1000));
+    if (NextExists(t_Mem, t_MemN)) {
+        t_Mem[static_cast<std::size_t>(t_MemN++)] = s;
+        return;
     }
-    AppendCounted(t_Mem, t_MemN) = s;
+    AppendGrowing(t_Mem, t_MemN, s);
 }
 
 void TJGdata::S_Comment(const std::u16string& s) {

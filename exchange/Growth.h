@@ -51,6 +51,14 @@ bool TryGrowForCount(Items& items, int count) {
     return false;
 }
 
+// AppendCounted's usual case: element count exists between two steps of the rule above, and the
+// count is one AppendCounted keeps as it is.
+template <class Items>
+bool NextExists(const Items& items, int count) {
+    return count >= 0 && count < std::numeric_limits<int>::max() && count % 1000 != 0 &&
+           static_cast<std::size_t>(count) < items.size();
+}
+
 // Increments count, grows items by the rule above and returns the new element items[count - 1].
 // A count that only a caller can have set is brought back into reach first: a negative one starts
 // again from 0, and one the array cannot grow to (the end of int's range, or more elements than
@@ -58,10 +66,7 @@ bool TryGrowForCount(Items& items, int count) {
 // between two steps, is decided first and at once: the reader appends one for every line.
 template <class Items>
 decltype(auto) AppendCounted(Items& items, int& count) {
-    if (count >= 0 && count < std::numeric_limits<int>::max() && count % 1000 != 0 &&
-        static_cast<std::size_t>(count) < items.size()) {
-        return items[static_cast<std::size_t>(count++)];
-    }
+    if (NextExists(items, count)) return items[static_cast<std::size_t>(count++)];
     if (count < 0) count = 0;
     if (count == std::numeric_limits<int>::max() || !TryGrowForCount(items, count + 1)) {
         const std::size_t last = std::numeric_limits<int>::max() - 1;

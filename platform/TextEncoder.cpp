@@ -38,10 +38,11 @@ inline void AppendAscii(std::u16string_view ascii, std::string& out) {
     }
 }
 
-// Appends the UTF-8 form of the non-ASCII character at text[i]: a surrogate pair as one
-// character, a lone surrogate as U+FFFD, which counts in replaced. Answers the code units used.
-std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string& out,
-                           std::size_t& replaced) {
+// Writes the UTF-8 form of the non-ASCII character at text[i] from out on, at most four bytes: a
+// surrogate pair as one character, a lone surrogate as U+FFFD, which counts in replaced. Adds the
+// bytes written to written and answers the code units used.
+std::size_t PutUtf8Char(std::u16string_view text, std::size_t i, char* out, std::size_t& written,
+                        std::size_t& replaced) {
     char32_t cp = text[i];
     std::size_t used = 1;
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
@@ -51,24 +52,36 @@ std::size_t AppendUtf8Char(std::u16string_view text, std::size_t i, std::string&
         cp = kReplacement;
         ++replaced;
     }
-    char bytes[4];
     std::size_t n;
     if (cp < 0x800) {
-        bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
         n = 1;
     } else if (cp < 0x10000) {
-        bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         n = 2;
     } else {
-        bytes[0] = static_cast<char>(0xF0 | (cp >> 18));
-        bytes[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        bytes[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[0] = static_cast<char>(0xF0 | (cp >> 18));
+        out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         n = 3;
     }
-    bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    out.append(bytes, n);
+    out[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    written += n;
     return used;
+}
+
+// Appends the UTF-8 form of the characters from text[i] on up to the next ASCII unit, and answers
+// where it stopped. They are gathered on the stack and appended at once: appending each
+// character on its own cost more than encoding it.
+std::size_t AppendUtf8Run(std::u16string_view text, std::size_t i, std::string& out,
+                          std::size_t& replaced) {
+    char bytes[4 * 64];
+    std::size_t n = 0;
+    while (i < text.size() && text[i] >= 0x80 && n <= sizeof bytes - 4)
+        i += PutUtf8Char(text, i, bytes + n, n, replaced);
+    out.append(bytes, n);
+    return i;
 }
 
 }  // namespace
@@ -103,7 +116,12 @@ class TextEncoder::AnsiCache {
                 i += length;
                 continue;
             }
-            AppendUnit(text[i++], out, replaced);
+            const std::size_t end = AppendRun(text, i, out, replaced);
+            if (end == i) {
+                AppendLongUnit(text[i++], out, replaced);
+            } else {
+                i = end;
+            }
         }
     }
 
@@ -117,17 +135,35 @@ class TextEncoder::AnsiCache {
     static constexpr std::uint32_t kTooLong = 0xC0000000u;  // more than three bytes: not kept
     static constexpr std::uint32_t kReplaced = 0x04000000u;
 
-    void AppendUnit(char16_t c, std::string& out, std::size_t& replaced) {
-        std::uint32_t& entry = entries_[c];
-        if (entry == kUnknown) entry = Learn(c);
-        if (entry & kReplaced) ++replaced;
-        if ((entry & kTooLong) == kTooLong) {
-            out += detail::EncodeCodePage(codePage_, std::u16string_view(&c, 1));
-            return;
+    // Appends the bytes of a unit that encodes to more than three, as the converter gives them.
+    void AppendLongUnit(char16_t c, std::string& out, std::size_t& replaced) const {
+        if (entries_[c] & kReplaced) ++replaced;
+        out += detail::EncodeCodePage(codePage_, std::u16string_view(&c, 1));
+    }
+
+    // Appends the bytes of the units from i on up to the next one the caller takes otherwise (an
+    // ASCII unit where ASCII is kept as it is, a surrogate) or one of more than three bytes, and
+    // answers where it stopped. They are gathered on the stack and appended at once: a text's
+    // characters, Japanese in a drawing, come in runs, and appending each on its own cost more
+    // than looking it up.
+    std::size_t AppendRun(std::u16string_view text, std::size_t i, std::string& out,
+                          std::size_t& replaced) {
+        char bytes[3 * 64];
+        std::size_t n = 0;
+        for (; i < text.size() && n <= sizeof bytes - 3; ++i) {
+            const char16_t c = text[i];
+            if ((asciiAsIs_ && c < 0x80) || IsSurrogate(c)) break;
+            std::uint32_t& entry = entries_[c];
+            if (entry == kUnknown) entry = Learn(c);
+            if ((entry & kTooLong) == kTooLong) break;
+            if (entry & kReplaced) ++replaced;
+            bytes[n] = static_cast<char>(entry);
+            bytes[n + 1] = static_cast<char>(entry >> 8);
+            bytes[n + 2] = static_cast<char>(entry >> 16);
+            n += (entry >> 24) & 3;
         }
-        const char bytes[3] = {static_cast<char>(entry), static_cast<char>(entry >> 8),
-                               static_cast<char>(entry >> 16)};
-        out.append(bytes, (entry >> 24) & 3);
+        out.append(bytes, n);
+        return i;
     }
 
     // Appends the bytes of one character; false when they decode to something else.
@@ -178,8 +214,7 @@ void TextEncoder::Append(std::u16string_view text, std::string& out) {
     while (i < text.size()) {
         const std::size_t ascii = AsciiPrefix(text.substr(i));
         AppendAscii(text.substr(i, ascii), out);
-        i += ascii;
-        if (i < text.size()) i += AppendUtf8Char(text, i, out, replaced_);
+        i = AppendUtf8Run(text, i + ascii, out, replaced_);
     }
 }
 

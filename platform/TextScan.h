@@ -58,14 +58,15 @@ inline std::size_t AsciiPrefixScalar(std::u16string_view text, std::size_t from 
     return i;
 }
 
-// Writes as bytes the units at the start of text that a line of a file holds as they are (ASCII,
-// no CR, LF or NUL) and answers how many. Of out, no byte from text.size() on is written; the
-// ones after the units counted may be.
+// Writes as bytes the units at the start of text that are plain ASCII, from the blank to 0x7F
+// (a line of a file holds them as they are; no control character, so neither CR, LF nor NUL),
+// and answers how many. Of out, no byte from text.size() on is written; the ones after the units
+// counted may be.
 inline std::size_t NarrowPlainAsciiScalar(std::u16string_view text, char* out) {
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c >= 0x80 || c == u'\r' || c == u'\n' || c == u'\0') break;
+        if (c < 0x20 || c >= 0x80) break;
         out[i] = static_cast<char>(c);
     }
     return i;
@@ -144,21 +145,20 @@ inline std::size_t AsciiPrefixSse2(std::u16string_view text) {
     return AsciiPrefixScalar(text, i);
 }
 
-// Sixteen units at a time, narrowed by one pack and tested as bytes, then eight; the last eight
-// of a text of at least eight overlap the ones before them, so that no unit is left for a slower
-// loop. The pack makes a unit from 0x80 to 0x7FFF a byte from 0x80 on and one from 0x8000 on the
-// byte 0, so that the bytes alone tell the plain units: below 0x80, neither CR, LF nor NUL.
+// Sixteen units at a time, narrowed by one pack and tested as bytes; the last sixteen of a text
+// of at least sixteen overlap the ones before them, and a shorter text goes eight at a time, its
+// last eight overlapping likewise, so that no unit is left for a slower loop. The pack makes a unit
+// from 0x80 to 0x7FFF a byte from 0x80 on and one from 0x8000 on the byte 0, so that the bytes
+// alone tell the plain units, and one signed comparison tells them all: a byte from 0x80 on is
+// negative, below the blank as a control character is.
 inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    const __m128i blank = _mm_set1_epi8(' ');
     const auto load = [&](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     };
     // A bit for each byte that is no plain unit.
     const auto notPlain = [&](__m128i bytes) {
-        const __m128i breaks =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                         _mm_cmpeq_epi8(bytes, nul));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, breaks)));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, blank)));
     };
     // How many of the eight units from at on are plain, 8 for all; their bytes are written.
     const auto narrowEight = [&](std::size_t at) {
@@ -167,14 +167,21 @@ inline std::size_t NarrowPlainAsciiSse2(std::u16string_view text, char* out) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), bytes);
         return static_cast<std::size_t>(std::countr_zero(notPlain(bytes) | 0x100u));
     };
+    // How many of the sixteen units from at on are plain, 16 for all; their bytes are written.
+    const auto narrowSixteen = [&](std::size_t at) {
+        const __m128i bytes = _mm_packus_epi16(load(at), load(at + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
+        return static_cast<std::size_t>(std::countr_zero(notPlain(bytes) | 0x10000u));
+    };
     const std::size_t n = text.size();
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_packus_epi16(load(i), load(i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-        const unsigned mask = notPlain(bytes);
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+        const std::size_t sixteen = narrowSixteen(i);
+        if (sixteen < 16) return i + sixteen;
     }
+    // The units before i are plain: the last sixteen of a text of at least sixteen end it.
+    if (i == n) return n;
+    if (n >= 16) return n - 16 + narrowSixteen(n - 16);
     if (i + 8 <= n) {
         const std::size_t eight = narrowEight(i);
         if (eight < 8) return i + eight;

@@ -428,6 +428,11 @@ TEST(AttrColour, SolidForcedAfterReadingPenTen) {
 
 TEST(AttrMarks, EveryFormWritesALinePerBitEachTimeAndFiveLeavesOutFour) {
     ExpectLines({
+        {"Bits1", nullptr, [](TJGdata& d) { d.S_Attr(1); }, {u"z1"}},
+        {"Bits2", nullptr, [](TJGdata& d) { d.S_Attr(2); }, {u"z2"}},
+        {"Bits4", nullptr, [](TJGdata& d) { d.S_Attr(4); }, {u"z3"}},
+        {"Bits8", nullptr, [](TJGdata& d) { d.S_Attr(8); }, {u"z4"}},
+        {"Bits16", nullptr, [](TJGdata& d) { d.S_Attr(16); }, {u"z5"}},
         {"Bits24", nullptr, [](TJGdata& d) { d.S_Attr(24); }, {u"z5"}},
         {"Bits31", nullptr, [](TJGdata& d) { d.S_Attr(31); }, {u"z1", u"z2", u"z3", u"z5"}},
         {"Bits0", nullptr, [](TJGdata& d) { d.S_Attr(0); }, {}},

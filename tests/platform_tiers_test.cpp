@@ -162,19 +162,20 @@ const Tier<std::size_t(std::u16string_view, char*)> kNarrowPlainAsciiTiers[] = {
 #endif
 };
 
-TEST(PlatformTiers, NarrowPlainAsciiNarrowsTheUnitsBeforeTheFirstNonAsciiCrLfOrNul) {
-    // Units with a CR, LF or NUL byte in them, or an ASCII low byte, are no ASCII.
+TEST(PlatformTiers, NarrowPlainAsciiNarrowsTheUnitsBeforeTheFirstControlOrNonAsciiUnit) {
+    // Control characters at both ends of their range, and units with a plain low byte or with a
+    // control character's byte in them, which are no ASCII.
     const std::u16string_view interesting =
-        u"\r\n\0\x0080\x00FF\x0100\x010D\x0A00\x2000\x8000\xD800\xFFFD\x007F"sv;
+        u"\r\n\0\t\x01\x1F\x0080\x00FF\x0100\x010D\x0A00\x2000\x2020\x8000\xD800\xFFFD"sv;
     for (const auto& tier : kNarrowPlainAsciiTiers) {
         SCOPED_TRACE(tier.name);
-        ForEachTierInput(u"ab c\t~\x01\x7F"sv, interesting, [&](std::u16string_view text) {
+        ForEachTierInput(u"ab c~ \x7F"sv, interesting, [&](std::u16string_view text) {
             const std::vector<char16_t> units = Exact(text);
             const std::u16string_view all(units.data(), units.size());
             std::vector<char> out(text.size());
             const auto want = static_cast<std::size_t>(
                 std::find_if(all.begin(), all.end(),
-                             [](char16_t c) { return c >= 0x80 || IsLineBreakOrNul(c); }) -
+                             [](char16_t c) { return c < 0x20 || c >= 0x80; }) -
                 all.begin());
             const std::size_t got = tier.run(all, out.data());
             const bool same =

@@ -65,6 +65,51 @@ TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
     }
 }
 
+// Runs of characters outside ASCII longer than the encoder gathers at once, with characters code
+// page 932 lacks, lone surrogates and surrogate pairs at the ends of its gathering: the bytes of
+// the whole text, and the characters replaced counted one by one (in UTF-8, the lone
+// surrogates).
+TEST(TextEncoderTest, LongRunsEncodeAsTheWholeTextAndCountWhatIsReplaced) {
+    const PinnedCodePage pinned(932);
+    const std::u16string kana(200, u'\u30A2');
+    const auto with = [&](std::size_t at, std::u16string_view piece) {
+        std::u16string text = kana;
+        text.replace(at, piece.size(), piece);
+        return text;
+    };
+    const char16_t lone[] = {0xD800};
+    const std::u16string texts[] = {
+        kana,
+        with(63, u"\u0E01"),
+        with(64, u"\u0E01"),
+        with(65, u"\u0E01"),
+        with(63, {lone, 1}),
+        with(63, u"😀"),
+        with(64, u"😀"),
+        u"ab" + with(127, u"\u0E01") + u"cd" + kana,
+        std::u16string(300, u'\u0E01'),
+    };
+    for (const bool utf8 : {false, true}) {
+        for (const std::u16string& text : texts) {
+            SCOPED_TRACE(::testing::Message() << "UTF-8 " << utf8 << ", " << text.size());
+            platform::TextEncoder encoder(utf8);
+            std::string bytes;
+            encoder.Append(text, bytes);
+            EXPECT_EQ(bytes, utf8 ? platform::EncodeUtf8(text) : platform::EncodeAnsi(text));
+            std::size_t replaced = 0;
+            for (std::size_t k = 0; k < text.size(); ++k) {
+                const bool pair = k + 1 < text.size() && IsHigh(text[k]) && IsLow(text[k + 1]);
+                const std::u16string_view one(text.data() + k, pair ? 2 : 1);
+                k += pair ? 1 : 0;
+                const bool lost = utf8 ? one.size() == 1 && (IsHigh(one[0]) || IsLow(one[0]))
+                                       : platform::DecodeAnsi(platform::EncodeAnsi(one)) != one;
+                if (lost) ++replaced;
+            }
+            EXPECT_EQ(encoder.Replaced(), replaced);
+        }
+    }
+}
+
 // ---- Replacing a file whole -----------------------------------------------------------------
 
 // What fill does with the writer.

@@ -198,11 +198,13 @@ class TCommandLines {
         if (places_[i] == 0 && !text.empty() && text.size() < kLongLine && !blocks_.empty()) {
             Block& last = blocks_.back();
             if (last.prepared - last.used >= text.size()) {
-                std::char_traits<char16_t>::copy(last.text.get() + last.used, text.data(),
-                                                 text.size());
+                char16_t* const place = last.text.get() + last.used;
                 places_[i] = static_cast<Place>(blocks_.size() - 1) << kBlockShift |
                              static_cast<Place>(last.used) << kOffsetShift | text.size();
                 last.used += text.size();
+                // Copied last, so that the copy ends the caller's work: text lies outside the
+                // place, which was room never given to a line.
+                std::char_traits<char16_t>::copy(place, text.data(), text.size());
                 return;
             }
         }
