@@ -237,7 +237,7 @@ std::optional<BareSelectLine> AsBareSelectLine(std::basic_string_view<Char> line
     if (line.size() < 3) return std::nullopt;
     int value = 0;
     for (std::size_t i = 2; i < line.size(); ++i) {
-        if (line[i] < Char{'0'} || line[i] > Char{'9'}) return std::nullopt;
+        if (!IsDecimalDigit(line[i])) return std::nullopt;
         value = value * 10 + static_cast<int>(line[i] - Char{'0'});
     }
     return BareSelectLine{static_cast<char>(kind), value};

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "NumberText.h"
-
 namespace lumojson {
 
 void JsonWriter::Flush() {

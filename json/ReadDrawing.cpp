@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -337,9 +338,10 @@ void WriteIndexPoints(JsonWriter& w, const TJGdata& d) {
 }
 
 void WriteEntities(JsonWriter& w, TJGdata& d) {
-    RecentNumbers numbers;
-    AttributesText attributes(numbers);
-    RecentTexts texts;
+    // On the heap: 32 KiB, and aligned there as the entries ask on every target.
+    const auto numbers = std::make_unique<RecentNumbers>();
+    const auto texts = std::make_unique<RecentTexts>();
+    AttributesText attributes(*numbers);
     const HoleRooms rooms{.value = std::max(JsonWriter::kIntRoom, std::size_t{kNumberTextRoom}),
                           .attributes = attributes.Room()};
     std::array<Skeleton, kKindCount + 1> skeletons;
@@ -363,7 +365,7 @@ void WriteEntities(JsonWriter& w, TJGdata& d) {
             // An order entry that names no record of its kind in use is left out.
             if (e.no < 0 || e.no >= std::min(count, static_cast<int>(records.size()))) return;
             w.BeginValue();
-            PieceVisitor v(w, skeletons[e.yn], attributes, numbers, texts);
+            PieceVisitor v(w, skeletons[e.yn], attributes, *numbers, *texts);
             VisitFields(v, records[e.no]);
             v.End();
         });

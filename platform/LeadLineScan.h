@@ -51,16 +51,13 @@ inline LeadMarks LeadMarksScalar(const char* p, std::size_t n, const LineLead& l
 // wanted (guessing): Any tells at once whether any byte is marked, At gives the marks.
 class ScalarMarks {
   public:
-    ScalarMarks(const LineLead& lead, bool guessing) : lead_(lead), guessing_(guessing) {}
-    bool Any(const char* p) const {
-        const LeadMarks m = At(p);
-        return (m.seconds | m.nuls | (guessing_ ? m.highs : 0)) != 0;
-    }
+    ScalarMarks(const LineLead& lead, bool) : lead_(lead) {}
+    // Takes every vector: its marks are worked out once, by At.
+    bool Any(const char*) const { return true; }
     LeadMarks At(const char* p) const { return LeadMarksScalar(p, 64, lead_); }
 
   private:
     const LineLead& lead_;
-    bool guessing_;
 };
 
 #ifdef __SSE2__

@@ -248,8 +248,10 @@ const LeadTier kLeadLineTiers[] = {
 #endif
 };
 
-// Whether the marks a tier gives the 64 bytes from p on are the plain ones, and whether it tells
-// that a byte is marked exactly when one is (a byte from 0x80 on only when guessing).
+#ifdef __SSE2__
+// Whether the marks a vector tier gives the 64 bytes from p on are the plain ones, and whether it
+// tells that a byte is marked exactly when one is (a byte from 0x80 on only when guessing). The
+// scalar marks are the plain ones, and the scalar tier takes every vector.
 template <class Marks>
 bool MarksAlike(const char* p, bool guessing) {
     const Marks marks(kLayerLead, guessing);
@@ -261,10 +263,7 @@ bool MarksAlike(const char* p, bool guessing) {
 }
 
 const Tier<bool(const char*, bool)> kLeadMarksTiers[] = {
-    {"scalar", MarksAlike<detail::ScalarMarks>},
-#ifdef __SSE2__
     {"sse2", MarksAlike<detail::Sse2Marks>},
-#endif
 #ifdef LUMO_HAS_AVX2_TIER
     {"avx2", MarksAlike<detail::Avx2Marks>},
 #endif
@@ -293,6 +292,7 @@ TEST(PlatformTiers, LeadMarksMarkTheSecondBytesNulAndHighBytesAlone) {
         }
     }
 }
+#endif
 
 #ifdef LUMO_HAS_AVX2_TIER
 // The AVX2 tier's table holds NUL and the two second bytes each at the place of its low four bits.

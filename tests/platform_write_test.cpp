@@ -65,10 +65,10 @@ TEST(TextEncoderTest, PiecesEncodeAsTheWholeText) {
     }
 }
 
-// Runs of characters outside ASCII longer than the encoder gathers at once, with characters code
-// page 932 lacks, lone surrogates and surrogate pairs at the ends of its gathering: the bytes of
-// the whole text, and the characters replaced counted one by one (in UTF-8, the lone
-// surrogates).
+// Runs of characters outside ASCII longer than the encoder gathers at once, with a character code
+// page 932 lacks, a lone surrogate or a surrogate pair at every place of the run, so at every end
+// of its gathering in either encoding: the bytes of the whole text, and the characters replaced
+// counted one by one (in UTF-8, the lone surrogates).
 TEST(TextEncoderTest, LongRunsEncodeAsTheWholeTextAndCountWhatIsReplaced) {
     const PinnedCodePage pinned(932);
     const std::u16string kana(200, u'\u30A2');
@@ -78,17 +78,15 @@ TEST(TextEncoderTest, LongRunsEncodeAsTheWholeTextAndCountWhatIsReplaced) {
         return text;
     };
     const char16_t lone[] = {0xD800};
-    const std::u16string texts[] = {
+    std::vector<std::u16string> texts = {
         kana,
-        with(63, u"\u0E01"),
-        with(64, u"\u0E01"),
-        with(65, u"\u0E01"),
-        with(63, {lone, 1}),
-        with(63, u"😀"),
-        with(64, u"😀"),
         u"ab" + with(127, u"\u0E01") + u"cd" + kana,
         std::u16string(300, u'\u0E01'),
     };
+    for (const std::u16string_view piece :
+         {std::u16string_view(u"\u0E01"), std::u16string_view(lone, 1), std::u16string_view(u"😀")})
+        for (std::size_t at = 0; at + piece.size() <= kana.size(); ++at)
+            texts.push_back(with(at, piece));
     for (const bool utf8 : {false, true}) {
         for (const std::u16string& text : texts) {
             SCOPED_TRACE(::testing::Message() << "UTF-8 " << utf8 << ", " << text.size());

@@ -135,7 +135,7 @@ std::string PlainText(const std::u16string& text) {
 
 // Texts drawn again and again from a pool: short and long ones, ones that share their length
 // and first and last units, ones that differ from another only by NUL units after it, escapes,
-// a pair and lone surrogates; the empty text first.
+// a pair and lone surrogates, the longest JSON texts of the units kept; the empty text first.
 TEST(ReadDrawing, TextsMetAgainKeepTheirTexts) {
     std::vector<std::u16string> pool = {u"",
                                         u"a",
@@ -150,7 +150,9 @@ TEST(ReadDrawing, TextsMetAgainKeepTheirTexts) {
                                         u"a\"b\\c\n\u0001",
                                         u"\U0001F600x",
                                         u"\xD800",
-                                        u"x\xDC00y"};
+                                        u"x\xDC00y",
+                                        std::u16string(8, u'\x01'),
+                                        u"\"\x01\\\U0001F600\xD800\x1F\n"};
     std::mt19937 random(11);
     while (pool.size() < 400) {
         std::u16string text(random() % 12, u'a');
