@@ -73,8 +73,9 @@ TEST(TextEncoderTest, LongRunsEncodeAsTheWholeTextAndCountWhatIsReplaced) {
     const PinnedCodePage pinned(932);
     const std::u16string kana(200, u'\u30A2');
     const auto with = [&](std::size_t at, std::u16string_view piece) {
-        std::u16string text = kana;
-        text.replace(at, piece.size(), piece);
+        std::u16string text = kana.substr(0, at);
+        text += piece;
+        text += std::u16string_view(kana).substr(at + piece.size());
         return text;
     };
     const char16_t lone[] = {0xD800};
