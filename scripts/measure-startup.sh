@@ -52,10 +52,11 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display.num")"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# The user and system time (ms) and the page faults the process has had so far.
+# The user and system time (ms) and the page faults the process has had so far; fails once the
+# process has ended and been reaped (the shell reaps its children as they end).
 usage_of() {
     local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo "0 0 0"; return; }
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     stat=${stat##*) }  # the fields after the command name, from the third on
     read -r -a fields <<<"$stat"
     local tick; tick=$(getconf CLK_TCK)
@@ -86,11 +87,13 @@ start_once() {
     done
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Escape
-    # The usage is taken while the window is still there: the process ends right after it goes.
-    usage=$(usage_of "$pid")
+    # The usage is taken while the window is still there: the process ends right after it goes,
+    # and a reading after that would find nothing, so the last one that succeeded stands.
+    local now
+    usage=$(usage_of "$pid") || usage="0 0 0"
     while xdotool search --onlyvisible --name '^Lumo - ' >/dev/null 2>&1; do
         [ $(($(now_ms) - start)) -lt 120000 ] || { echo "window still there after 120 s" >&2; exit 1; }
-        usage=$(usage_of "$pid")
+        if now=$(usage_of "$pid"); then usage=$now; fi
     done
     ready=$(now_ms)
     wait "$pid" || true
